@@ -1,0 +1,20 @@
+// The clock-tick counter of the PC: 1193182 / 65536 = 18.2065 ticks a second, always computed
+// from one start point so that it never drifts.
+#pragma once
+
+#include <cstdint>
+
+#include "services/console.h"
+
+namespace playden {
+
+constexpr int64_t kPitHz = 1193182;
+constexpr double kTicksPerSecond = 1193182.0 / 65536.0;
+
+int64_t tickCountAt(int64_t ns);
+int64_t tickStartNs(int64_t tick);
+
+// Puts a key into the type-ahead buffer; false (and the key dropped) when it is full.
+bool pushKey(Console& console, uint16_t key);
+
+}  // namespace playden

@@ -1,0 +1,90 @@
+// Keyboard, clock ticks, waits and polling points.
+#include <algorithm>
+#include <cstdint>
+
+#include "services/clock.h"
+#include "services/services.h"
+
+namespace playden {
+
+namespace {
+__extension__ using Int128 = __int128;  // ticks x nanoseconds needs more than 64 bits
+}  // namespace
+
+int64_t tickCountAt(int64_t ns) {
+  if (ns < 0) return 0;
+  return static_cast<int64_t>(static_cast<Int128>(ns) * kPitHz / (int64_t{65536} * 1000000000));
+}
+
+int64_t tickStartNs(int64_t tick) {
+  // The first nanosecond at which the counter reads `tick`.
+  const Int128 num = static_cast<Int128>(tick) * int64_t{65536} * 1000000000;
+  return static_cast<int64_t>((num + kPitHz - 1) / kPitHz);
+}
+
+uint32_t Services::tickCount() { return static_cast<uint32_t>(tickCountAt(host_.nowNs())); }
+uint8_t Services::tickByte() { return static_cast<uint8_t>(tickCount() & 0xff); }
+
+int64_t Services::nextTickNs() { return tickStartNs(tickCountAt(host_.nowNs()) + 1); }
+
+void Services::pollPoint() {
+  if (console_.quit_requested.load(std::memory_order_acquire)) throw ProgramEnd{0};
+  sound_.onPollPoint();
+  host_.onPollPoint();
+}
+
+void Services::idleUntil(int64_t deadline_ns, IdleReason reason) {
+  host_.idleUntil(std::min(deadline_ns, sound_.nextEventNs()), reason);
+}
+
+void Services::tickCounterWait(int count_limit) {
+  uint8_t last = tickByte();
+  int changes = 0;
+  for (;;) {
+    pollPoint();
+    const uint8_t now = tickByte();
+    if (now != last) {
+      ++changes;
+      last = now;
+    }
+    if (changes > count_limit) return;
+    idleUntil(nextTickNs(), IdleReason::TickWait);
+  }
+}
+
+std::string Services::readKey() {
+  pollPoint();
+  const uint32_t head = console_.key_head.load(std::memory_order_relaxed);
+  if (head == console_.key_tail.load(std::memory_order_acquire)) {
+    // Nothing waits: sleep until something could change the answer (a key, the next tick, a
+    // sound event), so a program polling in a loop does not spin the processor.
+    idleUntil(nextTickNs(), IdleReason::KeyPoll);
+    return {};
+  }
+  const uint16_t key = console_.key_ring[head % kKeyRingSize];
+  console_.key_head.store(head + 1, std::memory_order_release);
+  if (key & kExtendedKey) return std::string{'\0', static_cast<char>(key & 0xff)};
+  return std::string(1, static_cast<char>(key & 0xff));
+}
+
+std::string Services::waitKey() {
+  for (;;) {
+    std::string key = readKey();
+    if (!key.empty()) return key;
+  }
+}
+
+void Services::flushKeyboard() {
+  console_.key_head.store(console_.key_tail.load(std::memory_order_acquire), std::memory_order_release);
+}
+
+bool pushKey(Console& console, uint16_t key) {
+  const uint32_t tail = console.key_tail.load(std::memory_order_relaxed);
+  if (tail - console.key_head.load(std::memory_order_acquire) >= kKeyRingSize - 1) return false;  // full: dropped
+  console.key_ring[tail % kKeyRingSize] = key;
+  console.key_tail.store(tail + 1, std::memory_order_release);
+  console.wake_seq.fetch_add(1, std::memory_order_release);
+  return true;
+}
+
+}  // namespace playden

@@ -1,0 +1,35 @@
+#include "services/console.h"
+
+#include <cstring>
+
+namespace playden {
+
+void resetConsole(Console& console) {
+  console.magic = Console::kMagic;
+  console.layout_version = Console::kLayoutVersion;
+  console.mode = VideoMode::Text80;
+  console.gfx_background = 0;
+  console.gfx_palette = 1;
+  console.text_foreground = 7;
+  console.text_background = 0;
+  console.text_border = 0;
+  console.cursor_row = 0;
+  console.cursor_col = 0;
+  std::memset(console.pixels, 0, sizeof console.pixels);
+  for (auto& row : console.cells) {
+    for (auto& cell : row) cell = {' ', 0x07};
+  }
+  console.screen_seq.store(0);
+  console.key_head.store(0);
+  console.key_tail.store(0);
+  std::memset(console.key_ring, 0, sizeof console.key_ring);
+  console.wake_seq.store(0);
+  console.epoch_ns = 0;
+  console.virtual_ns.store(0);
+  console.virtual_time.store(0);
+  console.speaker_written.store(0);
+  std::memset(console.speaker, 0, sizeof console.speaker);
+  console.quit_requested.store(0);
+}
+
+}  // namespace playden

@@ -1,0 +1,89 @@
+// The virtual console: the PC hardware that the programs draw on, read keys from and make sound
+// with, modelled as one fixed-size plain struct. It may live in shared memory and be used by a
+// launcher and its child at once, so it holds no pointers and only lock-free atomics.
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <type_traits>
+
+namespace playden {
+
+enum class VideoMode : uint8_t { Text40 = 0, Text80 = 1, Graphics = 2 };
+
+constexpr int kScreenWidth = 320;
+constexpr int kScreenHeight = 200;
+constexpr int kTextRows = 25;
+constexpr int kMaxTextColumns = 80;
+constexpr int kCellSize = 8;
+
+// A key as it sits in the type-ahead buffer: the character code in the low byte, or, for keys
+// without a character (arrows, function keys), kExtendedKey | scan code.
+constexpr uint16_t kExtendedKey = 0x100;
+constexpr int kKeyRingSize = 16;  // the PC's BIOS buffer held 15 keys; one slot stays free
+
+// One scheduled sound of the speaker: a square wave of freq_hz from start_ns to end_ns on the
+// console clock. freq_hz 0 is silence.
+struct SpeakerEvent {
+  int64_t start_ns;
+  int64_t end_ns;
+  uint32_t freq_hz;
+  uint32_t reserved;
+};
+constexpr int kSpeakerRingSize = 512;
+
+struct Console {
+  static constexpr uint32_t kMagic = 0x4e454450;  // "PDEN"
+  static constexpr uint32_t kLayoutVersion = 1;
+
+  uint32_t magic;
+  uint32_t layout_version;
+
+  // Video: mode, registers and memory.
+  VideoMode mode;
+  uint8_t gfx_background;  // 0-15; 16-32 are accepted and shown modulo 16
+  uint8_t gfx_palette;     // 0 or 1
+  uint8_t text_foreground;
+  uint8_t text_background;
+  uint8_t text_border;
+  uint8_t cursor_row;  // 0-based
+  uint8_t cursor_col;  // 0-based; equal to the width while a wrap is pending
+  uint8_t pixels[kScreenHeight][kScreenWidth];  // colour numbers 0-3
+  struct Cell {
+    uint8_t ch;
+    uint8_t attr;  // foreground in the low nibble, background in the high nibble
+  } cells[kTextRows][kMaxTextColumns];
+  // Bumped after every change of video state, so a host redraws only when something changed.
+  std::atomic<uint32_t> screen_seq;
+
+  // Keyboard type-ahead buffer: single producer (the host), single consumer (the program).
+  std::atomic<uint32_t> key_head;  // next slot to read
+  std::atomic<uint32_t> key_tail;  // next slot to write
+  uint16_t key_ring[kKeyRingSize];
+  // Bumped whenever a key arrives or a quit is requested; a waiting program sleeps on it.
+  std::atomic<uint32_t> wake_seq;
+
+  // Clock: the tick counter is derived from one start point, never accumulated.
+  int64_t epoch_ns;                 // monotonic time of tick 0 (window host)
+  std::atomic<int64_t> virtual_ns;  // elapsed time in virtual time (headless host)
+  std::atomic<uint32_t> virtual_time;  // nonzero: the clock is virtual_ns, not the monotonic clock
+
+  // Speaker timeline written by the sound service, played by the host.
+  std::atomic<uint64_t> speaker_written;  // events ever written; slot = index % kSpeakerRingSize
+  SpeakerEvent speaker[kSpeakerRingSize];
+
+  std::atomic<uint32_t> quit_requested;
+};
+
+static_assert(std::is_standard_layout_v<Console>);
+static_assert(std::is_trivially_destructible_v<Console>);
+static_assert(std::atomic<uint32_t>::is_always_lock_free);
+static_assert(std::atomic<int64_t>::is_always_lock_free);
+static_assert(std::atomic<uint64_t>::is_always_lock_free);
+static_assert(sizeof(std::atomic<uint32_t>) == sizeof(uint32_t));
+
+// Puts a console into its power-on state: 80-column text, cleared, default colours, empty buffers.
+void resetConsole(Console& console);
+
+}  // namespace playden

@@ -1,0 +1,49 @@
+// A host brings the console to life: it owns the clock, wakes a waiting program when a key comes
+// and runs child programs. The window host shows the console in a window; the headless host runs
+// it in virtual time for tests and tools.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "services/console.h"
+
+namespace playden {
+
+// Why a program is idle: tests may act differently when it waits for a key.
+enum class IdleReason { KeyPoll, TickWait, SoundWait };
+
+class Host {
+ public:
+  virtual ~Host() = default;
+
+  virtual Console& console() = 0;
+
+  // Nanoseconds since the console's tick 0.
+  virtual int64_t nowNs() = 0;
+
+  // Blocks until deadline_ns (console time), or earlier when a key arrives or a quit is requested.
+  // The headless host advances its virtual time instead of sleeping.
+  virtual void idleUntil(int64_t deadline_ns, IdleReason reason) = 0;
+
+  // Called at every polling point of the program, after the services' own work.
+  virtual void onPollPoint() {}
+
+  // Runs a command line through the system's command interpreter and waits for it; returns its
+  // exit status (non-zero for any failure, a crash included).
+  virtual int runChild(const std::string& command_line) = 0;
+
+  // The text after the program's name on its command line, as given.
+  virtual std::string commandLineTail() = 0;
+
+  // A seed taken from the time of day.
+  virtual uint32_t timeOfDaySeed() = 0;
+
+  // The directory in which bare file names are opened.
+  virtual std::string currentDirectory() { return "."; }
+
+  // An error nobody handled, after its message has been printed on the screen.
+  virtual void reportUnhandledError(const std::string& message) { (void)message; }
+};
+
+}  // namespace playden

@@ -1,0 +1,118 @@
+// The headless host: runs a program on a console of its own in virtual time. Time moves only when
+// the program waits or polls, so a two-minute game runs in milliseconds and every run repeats
+// exactly. Tests script keys and read back what is on the screen.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "services/host.h"
+#include "services/services.h"
+
+namespace playden {
+
+// Key codes as the host puts them in the type-ahead buffer.
+namespace keys {
+constexpr uint16_t kEsc = 27;
+constexpr uint16_t kEnter = 13;
+constexpr uint16_t kUp = kExtendedKey | 72;
+constexpr uint16_t kDown = kExtendedKey | 80;
+constexpr uint16_t kLeft = kExtendedKey | 75;
+constexpr uint16_t kRight = kExtendedKey | 77;
+constexpr uint16_t kF1 = kExtendedKey | 59;
+}  // namespace keys
+
+class HeadlessHost : public Host {
+ public:
+  explicit HeadlessHost(std::string command_tail = {}, uint32_t seed = 1);
+  ~HeadlessHost() override;
+
+  // --- Script ---------------------------------------------------------------------------
+  // A key typed at a virtual time (seconds since the start).
+  void keyAt(double seconds, uint16_t key);
+  // Keys typed one by one, each when the program next polls the keyboard and finds it empty.
+  void keysWhenWaiting(const std::string& text);
+  void keyWhenWaiting(uint16_t key);
+  // A key typed as soon as `text` can be read on the screen.
+  void keyWhenText(const std::string& text, uint16_t key);
+  // Called whenever the program finds the keyboard empty (after scripted keys are used up); it
+  // may type keys with type(). When nothing was typed, the run stops there.
+  std::function<void(HeadlessHost&)> on_key_wait;
+  // Called at every polling point.
+  std::function<void(HeadlessHost&)> on_poll;
+  // Runs a child command line instead of a real command interpreter; returns its exit status.
+  std::function<int(const std::string&)> child_runner;
+  // A run stops (as if the window were closed) when virtual time passes this.
+  double time_limit_seconds = 3600;
+
+  void type(uint16_t key);
+
+  // --- Running --------------------------------------------------------------------------
+  // Runs the program until it ends, or until it waits for a key that no script provides.
+  // Returns the exit status (0 normal end, 1 unhandled error).
+  int run(BuiltinData data, const std::function<void(Services&)>& program);
+  bool stoppedWaitingForKey() const { return stopped_waiting_; }
+  const std::string& unhandledError() const { return unhandled_error_; }
+  const std::vector<std::string>& childCommands() const { return child_commands_; }
+  int keyWaits() const { return key_waits_; }
+
+  // --- Reading the screen ---------------------------------------------------------------
+  double seconds() const;
+  // The character shown at (row, column), both from 1, read from the pixels with the font on the
+  // graphics screen; '\x01' where a graphics cell shows no character.
+  char charAt(int row, int column) const;
+  // `length` characters from (row, column).
+  std::string textAt(int row, int column, int length) const;
+  // A whole row, trailing blanks removed.
+  std::string rowText(int row) const;
+  // True when `text` stands somewhere on the screen.
+  bool screenHas(const std::string& text) const;
+  int pixel(int x, int y) const { return console_->pixels[y][x]; }
+  bool writeScreenshot(const std::string& path) const;
+
+  void setDirectory(std::string directory) { directory_ = std::move(directory); }
+
+  // --- Host -----------------------------------------------------------------------------
+  Console& console() override { return *console_; }
+  const Console& console() const { return *console_; }
+  int64_t nowNs() override;
+  void idleUntil(int64_t deadline_ns, IdleReason reason) override;
+  void onPollPoint() override;
+  int runChild(const std::string& command_line) override;
+  std::string commandLineTail() override { return command_tail_; }
+  uint32_t timeOfDaySeed() override { return seed_; }
+  std::string currentDirectory() override { return directory_; }
+  void reportUnhandledError(const std::string& message) override { unhandled_error_ = message; }
+
+ private:
+  struct TimedKey {
+    int64_t at_ns;
+    uint16_t key;
+  };
+  struct TextKey {
+    std::string text;
+    uint16_t key;
+  };
+  void checkTextKeys();
+  void advanceTo(int64_t ns);
+
+  std::unique_ptr<Console> console_;
+  std::string command_tail_;
+  uint32_t seed_;
+  std::string directory_ = ".";
+  std::vector<TimedKey> timed_keys_;  // sorted by time
+  std::deque<uint16_t> wait_keys_;
+  std::vector<TextKey> text_keys_;
+  bool typed_ = false;
+  bool stopped_waiting_ = false;
+  int key_waits_ = 0;
+  std::string unhandled_error_;
+  std::vector<std::string> child_commands_;
+};
+
+}  // namespace playden

@@ -1,0 +1,56 @@
+// Picture arrays and lines on the graphics screen.
+#include <cstdlib>
+
+#include "services/picture.h"
+#include "services/services.h"
+
+namespace playden {
+
+void Services::putPicture(int x, int y, std::span<const int16_t> picture, PutMode mode) {
+  if (picture.size() < 2 || picture[0] < 0 || picture[1] < 0) raiseError(error_code::kIllegalFunctionCall);
+  const int width = picture[0] / 2;
+  const int height = picture[1];
+  if (static_cast<int>(picture.size()) < pictureWords(width, height)) {
+    raiseError(error_code::kIllegalFunctionCall, "picture array too small");
+  }
+  for (int py = 0; py < height; ++py) {
+    const int sy = y + py;
+    if (sy < 0 || sy >= kScreenHeight) continue;  // clipped at the screen's edge
+    for (int px = 0; px < width; ++px) {
+      const int sx = x + px;
+      if (sx < 0 || sx >= kScreenWidth) continue;
+      const auto colour = static_cast<uint8_t>(pictureColour(picture, px, py));
+      uint8_t& pixel = console_.pixels[sy][sx];
+      pixel = mode == PutMode::Copy ? colour : static_cast<uint8_t>(pixel ^ colour);
+    }
+  }
+  touchScreen();
+}
+
+void Services::drawLine(int x1, int y1, int x2, int y2, int colour) {
+  // Always stepped from the same end, so a line covers the same pixels whichever way it is given.
+  if (x2 < x1 || (x2 == x1 && y2 < y1)) {
+    std::swap(x1, x2);
+    std::swap(y1, y2);
+  }
+  const int dx = std::abs(x2 - x1), sx = x1 < x2 ? 1 : -1;
+  const int dy = -std::abs(y2 - y1), sy = y1 < y2 ? 1 : -1;
+  int err = dx + dy;
+  const auto c = static_cast<uint8_t>(colour & 3);
+  for (;;) {
+    if (x1 >= 0 && x1 < kScreenWidth && y1 >= 0 && y1 < kScreenHeight) console_.pixels[y1][x1] = c;
+    if (x1 == x2 && y1 == y2) break;
+    const int e2 = 2 * err;
+    if (e2 >= dy) {
+      err += dy;
+      x1 += sx;
+    }
+    if (e2 <= dx) {
+      err += dx;
+      y1 += sy;
+    }
+  }
+  touchScreen();
+}
+
+}  // namespace playden

@@ -1,0 +1,96 @@
+// The program's frame: construction, built-in data, files, the command line, children, errors and
+// the end.
+#include <cstdio>
+
+#include "services/services.h"
+
+namespace playden {
+
+Services::Services(Host& host, BuiltinData data)
+    : host_(host), console_(host.console()), data_(data), sound_(*this) {
+  random_.seed(0);
+}
+
+void Services::randomize() { random_.seed(host_.timeOfDaySeed()); }
+
+namespace {
+[[noreturn]] void dataError(DataItem::Kind wanted, const DataItem* got) {
+  if (got == nullptr) throw RunError(error_code::kOutOfData);
+  (void)wanted;
+  throw RunError(error_code::kTypeMismatch, "built-in data item of another kind");
+}
+}  // namespace
+
+int16_t Services::dataInt() {
+  if (data_pos_ >= data_.size()) dataError(DataItem::Kind::Int, nullptr);
+  const DataItem& item = data_[data_pos_];
+  if (item.kind == DataItem::Kind::Text) dataError(DataItem::Kind::Int, &item);
+  ++data_pos_;
+  return item.kind == DataItem::Kind::Int ? item.int_value : realToInteger(item.real_value);
+}
+
+float Services::dataReal() {
+  if (data_pos_ >= data_.size()) dataError(DataItem::Kind::Real, nullptr);
+  const DataItem& item = data_[data_pos_];
+  if (item.kind == DataItem::Kind::Text) dataError(DataItem::Kind::Real, &item);
+  ++data_pos_;
+  return item.kind == DataItem::Kind::Int ? item.int_value : item.real_value;
+}
+
+std::string Services::dataText() {
+  if (data_pos_ >= data_.size()) dataError(DataItem::Kind::Text, nullptr);
+  const DataItem& item = data_[data_pos_];
+  if (item.kind != DataItem::Kind::Text) dataError(DataItem::Kind::Text, &item);
+  ++data_pos_;
+  return item.text;
+}
+
+TextFile Services::openTextFile(std::string_view bare_name) {
+  // Files are opened by bare name only, in the current directory: a name cannot reach elsewhere.
+  if (bare_name.empty() || bare_name.find('/') != std::string_view::npos || bare_name == "." ||
+      bare_name == ".." || bare_name.find('\0') != std::string_view::npos) {
+    raiseError(error_code::kBadFileName);
+  }
+  const std::string path = findFileIgnoringCase(host_.currentDirectory(), bare_name);
+  if (path.empty()) raiseError(error_code::kFileNotFound, std::string(bare_name));
+  return TextFile::open(path);
+}
+
+std::string Services::commandTail() {
+  const std::string tail = host_.commandLineTail();
+  const std::size_t start = tail.find_first_not_of(" \t");
+  return start == std::string::npos ? std::string{} : tail.substr(start);
+}
+
+int Services::runChild(const std::string& command_line) {
+  pollPoint();
+  const int status = host_.runChild(command_line);
+  pollPoint();
+  return status;
+}
+
+void Services::raiseError(int code) { throw RunError(code); }
+void Services::raiseError(int code, const std::string& detail) { throw RunError(code, detail); }
+
+void Services::end() { throw ProgramEnd{0}; }
+
+int runProgram(Host& host, BuiltinData data, const std::function<void(Services&)>& program) {
+  Services services(host, data);
+  try {
+    program(services);
+    return 0;
+  } catch (const ProgramEnd& end) {
+    return end.exit_status;
+  } catch (const RunError& error) {
+    // No handler took it: the message goes where the program was printing, and the program ends.
+    try {
+      if (services.cursorColumn() > 1) services.printText("", true);
+      services.printText(errorMessage(error.code()), true);
+    } catch (...) {
+    }
+    host.reportUnhandledError(error.what());
+    return 1;
+  }
+}
+
+}  // namespace playden

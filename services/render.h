@@ -1,0 +1,31 @@
+// Turns the console's video state into colours, as the colour graphics adapter showed it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "services/console.h"
+
+namespace playden {
+
+// 0xRRGGBB of one of the adapter's 16 colours.
+uint32_t cgaColour(int number);
+// 0xRRGGBB of pixel colour 0-3 under the current background and palette.
+uint32_t graphicsColour(const Console& console, int colour);
+
+struct Frame {
+  int width = 0;   // 320, or 640 for the 80-column text screen
+  int height = 0;  // 200
+  uint32_t border = 0;
+  std::vector<uint32_t> rgb;
+};
+
+// The screen as the display showed it (text screens drawn with the 8x8 font).
+Frame renderConsole(const Console& console);
+void renderConsole(const Console& console, Frame& frame);
+
+// Writes RGB pixels as a PNG file (no compression library needed); false on failure.
+bool writePng(const std::string& path, int width, int height, const std::vector<uint32_t>& rgb);
+
+}  // namespace playden

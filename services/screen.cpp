@@ -1,0 +1,143 @@
+// Text and graphics screens, the cursor and printing.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "services/charset.h"
+#include "services/services.h"
+
+namespace playden {
+
+namespace {
+int clampColour(int colour) { return colour & 0x0f; }
+uint8_t attribute(const Console& c) {
+  return static_cast<uint8_t>((c.text_foreground & 0x0f) | ((c.text_background & 0x0f) << 4));
+}
+}  // namespace
+
+void Services::touchScreen() { console_.screen_seq.fetch_add(1, std::memory_order_release); }
+
+int Services::screenColumns() const { return console_.mode == VideoMode::Text80 ? 80 : 40; }
+int Services::cursorRow() const { return console_.cursor_row + 1; }
+int Services::cursorColumn() const { return std::min(console_.cursor_col + 1, screenColumns()); }
+
+void Services::setTextColours(int foreground, int background, int border) {
+  console_.text_foreground = static_cast<uint8_t>(foreground & 0x1f);
+  console_.text_background = static_cast<uint8_t>(clampColour(background));
+  console_.text_border = static_cast<uint8_t>(clampColour(border));
+  touchScreen();
+}
+
+void Services::textScreen(int columns, int foreground, int background, int border) {
+  console_.mode = columns == 80 ? VideoMode::Text80 : VideoMode::Text40;
+  setTextColours(foreground, background, border);
+  clearScreen();
+}
+
+void Services::graphicsScreen() {
+  console_.mode = VideoMode::Graphics;
+  clearScreen();
+}
+
+void Services::forceGraphicsMode() {
+  // Whatever a child left behind: mode 4 with the power-on colour registers.
+  console_.mode = VideoMode::Graphics;
+  console_.gfx_background = 0;
+  console_.gfx_palette = 1;
+  clearScreen();
+}
+
+void Services::setColours(int background, int palette) {
+  if (background < 0 || background > 255 || palette < 0 || palette > 255) {
+    raiseError(error_code::kIllegalFunctionCall);
+  }
+  console_.gfx_background = static_cast<uint8_t>(background);
+  console_.gfx_palette = static_cast<uint8_t>(palette & 1);
+  touchScreen();
+}
+
+void Services::clearScreen() {
+  std::memset(console_.pixels, 0, sizeof console_.pixels);
+  const uint8_t attr = attribute(console_);
+  for (auto& row : console_.cells) {
+    for (auto& cell : row) cell = {' ', attr};
+  }
+  console_.cursor_row = 0;
+  console_.cursor_col = 0;
+  touchScreen();
+}
+
+void Services::cursor(int row, int column) {
+  if (row < 1 || row > kTextRows || column < 1 || column > screenColumns()) {
+    raiseError(error_code::kIllegalFunctionCall,
+               "cursor row " + std::to_string(row) + ", column " + std::to_string(column) +
+                   " is outside the screen");
+  }
+  console_.cursor_row = static_cast<uint8_t>(row - 1);
+  console_.cursor_col = static_cast<uint8_t>(column - 1);
+}
+
+void Services::drawCell(int row, int col, uint8_t ch) {
+  if (console_.mode == VideoMode::Graphics) {
+    const uint8_t* glyph = kPcFont8x8[ch];
+    for (int y = 0; y < kCellSize; ++y) {
+      uint8_t* line = &console_.pixels[row * kCellSize + y][col * kCellSize];
+      for (int x = 0; x < kCellSize; ++x) line[x] = (glyph[y] & (0x80 >> x)) ? 3 : 0;
+    }
+  } else {
+    console_.cells[row][col] = {ch, attribute(console_)};
+  }
+}
+
+void Services::scrollUp() {
+  if (console_.mode == VideoMode::Graphics) {
+    std::memmove(console_.pixels[0], console_.pixels[kCellSize],
+                 sizeof(console_.pixels[0]) * (kScreenHeight - kCellSize));
+    std::memset(console_.pixels[kScreenHeight - kCellSize], 0, sizeof(console_.pixels[0]) * kCellSize);
+  } else {
+    std::memmove(console_.cells[0], console_.cells[1], sizeof(console_.cells[0]) * (kTextRows - 1));
+    const uint8_t attr = attribute(console_);
+    for (auto& cell : console_.cells[kTextRows - 1]) cell = {' ', attr};
+  }
+}
+
+void Services::newLine() {
+  console_.cursor_col = 0;
+  if (console_.cursor_row + 1 >= kTextRows) {
+    scrollUp();
+  } else {
+    ++console_.cursor_row;
+  }
+}
+
+void Services::putChar(uint8_t ch) {
+  if (console_.cursor_col >= screenColumns()) newLine();  // the pending wrap
+  drawCell(console_.cursor_row, console_.cursor_col, ch);
+  ++console_.cursor_col;
+}
+
+void Services::printText(std::string_view text, bool end_line) {
+  for (char ch : text) putChar(static_cast<uint8_t>(ch));
+  // A line that exactly filled its row has already reached the next one.
+  if (end_line) newLine();
+  touchScreen();
+}
+
+std::string Services::formatNumber(double value) {
+  // Single precision, shown with up to 7 significant digits like the PC's BASIC.
+  const float v = static_cast<float>(value);
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.7G", static_cast<double>(std::fabs(v)));
+  std::string digits = buf;
+  if (digits.find('E') == std::string::npos && digits.find('.') != std::string::npos) {
+    while (digits.back() == '0') digits.pop_back();
+    if (digits.back() == '.') digits.pop_back();
+  }
+  if (digits.rfind("0.", 0) == 0) digits.erase(0, 1);  // .5, as the PC printed it
+  return (v < 0 ? "-" : " ") + digits + " ";
+}
+
+void Services::printNumber(double value, bool end_line) { printText(formatNumber(value), end_line); }
+
+}  // namespace playden

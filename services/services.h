@@ -1,0 +1,131 @@
+// The run-time services layer: every program asks the machine for everything through one
+// Services object (screen and text, pictures and lines, keyboard, clock, sound, built-in data,
+// text files, child programs and errors). It reads and writes the virtual console of its host.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "services/builtin_data.h"
+#include "services/console.h"
+#include "services/errors.h"
+#include "services/host.h"
+#include "services/random.h"
+#include "services/sound.h"
+#include "services/text_file.h"
+
+namespace playden {
+
+enum class PutMode { Copy, Xor };
+
+class Services {
+ public:
+  explicit Services(Host& host, BuiltinData data = {});
+  Services(const Services&) = delete;
+  Services& operator=(const Services&) = delete;
+
+  Host& host() { return host_; }
+  Console& console() { return console_; }
+
+  // --- Screens and text ---------------------------------------------------------------
+  // Switches to the 40- or 80-column text screen with the given colours, cleared.
+  void textScreen(int columns, int foreground, int background, int border);
+  void setTextColours(int foreground, int background, int border);
+  // Switches to the 320 x 200 four-colour screen, cleared, cursor at row 1, column 1.
+  void graphicsScreen();
+  // Puts the display into the graphics mode directly, whatever a child left behind.
+  void forceGraphicsMode();
+  // Graphics screen colours: background 0-15 (16-32 accepted) and palette 0 or 1.
+  void setColours(int background, int palette);
+  // All background; cursor to row 1, column 1.
+  void clearScreen();
+  // Row 1-25, column 1-width; outside is an illegal function call.
+  void cursor(int row, int column);
+  int cursorRow() const;
+  int cursorColumn() const;
+  int screenColumns() const;
+  // Prints at the cursor; past the last column it goes on in the next row, past row 25 the screen
+  // scrolls up. Text is in the PC character set.
+  void printText(std::string_view text, bool end_line = true);
+  // A blank in place of the plus sign (or "-"), the digits, one trailing blank.
+  void printNumber(double value, bool end_line = false);
+  static std::string formatNumber(double value);
+
+  // --- Pictures and lines ---------------------------------------------------------------
+  void putPicture(int x, int y, std::span<const int16_t> picture, PutMode mode);
+  void drawLine(int x1, int y1, int x2, int y2, int colour);
+
+  // --- Keyboard -------------------------------------------------------------------------
+  // No wait: "" when no key waits, one character, or "\0" plus the scan code.
+  std::string readKey();
+  // Polls until a key text is not empty.
+  std::string waitKey();
+  void flushKeyboard();
+
+  // --- Clock and waits ------------------------------------------------------------------
+  uint8_t tickByte();
+  uint32_t tickCount();
+  // Returns at the (k + 1)-th change of the tick byte.
+  void tickCounterWait(int count_limit);
+  // Delivers pending events and notices a closed window; every wait and poll passes here.
+  void pollPoint();
+
+  // --- Sound ----------------------------------------------------------------------------
+  Sound& sound() { return sound_; }
+  void playTune(std::string_view tune) { sound_.playTune(tune); }
+  void playTone(int freq_hz, double duration_ticks) { sound_.playTone(freq_hz, duration_ticks); }
+
+  // --- Numbers --------------------------------------------------------------------------
+  void randomize();  // seed from the time of day
+  void seedRandom(uint32_t seed) { random_.seed(seed); }
+  float random() { return random_.next(); }
+  static float textToNumber(std::string_view text);
+  // Nearest integer (halves to even); a value outside -32768..32767 is an overflow error.
+  static int16_t realToInteger(double value);
+  // Whole part, rounding down.
+  static int16_t wholePart(double value);
+
+  // --- Built-in data --------------------------------------------------------------------
+  int16_t dataInt();
+  float dataReal();
+  std::string dataText();
+  template <std::size_t N>
+  void dataPicture(int16_t (&picture)[N]) {
+    for (auto& word : picture) word = dataInt();
+  }
+
+  // --- Files, command line, children, errors --------------------------------------------
+  TextFile openTextFile(std::string_view bare_name);
+  std::string commandTail();
+  int runChild(const std::string& command_line);
+  [[noreturn]] void raiseError(int code);
+  [[noreturn]] void raiseError(int code, const std::string& detail);
+  [[noreturn]] void end();
+
+ private:
+  friend class Sound;
+  void idleUntil(int64_t deadline_ns, IdleReason reason);
+  int64_t nextTickNs();
+  void putChar(uint8_t ch);
+  void newLine();
+  void scrollUp();
+  void drawCell(int row, int col, uint8_t ch);
+  void touchScreen();
+
+  Host& host_;
+  Console& console_;
+  BuiltinData data_;
+  std::size_t data_pos_ = 0;
+  Random random_;
+  Sound sound_;
+};
+
+// Runs a program on a host: handles `end`, a closed window and an unhandled error (whose message
+// goes to the screen and to the host). Returns the exit status.
+int runProgram(Host& host, BuiltinData data, const std::function<void(Services&)>& program);
+
+}  // namespace playden
