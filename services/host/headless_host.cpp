@@ -99,7 +99,7 @@ void HeadlessHost::idleUntil(int64_t deadline_ns, IdleReason reason) {
       on_key_wait(*this);
       if (typed_) return;
     }
-    if (timed_keys_.empty() && text_keys_.empty()) {
+    if (stop_when_waiting_for_key && timed_keys_.empty() && text_keys_.empty()) {
       stopped_waiting_ = true;
       throw ProgramEnd{kStoppedByHost};
     }

@@ -47,6 +47,9 @@ class HeadlessHost : public Host {
   std::function<void(HeadlessHost&)> on_poll;
   // Runs a child command line instead of a real command interpreter; returns its exit status.
   std::function<int(const std::string&)> child_runner;
+  // Whether a run stops when the program waits for a key that no script provides; when false,
+  // the wait lets virtual time pass like any other.
+  bool stop_when_waiting_for_key = true;
   // A run stops (as if the window were closed) when virtual time passes this.
   double time_limit_seconds = 3600;
 

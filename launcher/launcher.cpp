@@ -1,0 +1,122 @@
+#include "launcher/launcher.h"
+
+#include <string_view>
+
+#include "services/charset.h"
+
+namespace playden {
+
+namespace {
+constexpr std::string_view kEsc = "\x1b";
+constexpr std::string_view kQuitKey = "+";
+
+// The closing notice's words, inside its frame (each at most 68 characters).
+constexpr std::string_view kClosingWords[] = {
+    "",
+    "                P L A Y D E N   -   learning games at home",
+    "",
+    "  Thank you for playing!  Each letter of the menu starts an activity:",
+    "",
+    "     G H I J    Word reading: read each word and earn a picture,",
+    "                levels 1 to 4.",
+    "     K L M N    Word boxes: find the word behind the numbered boxes,",
+    "                levels 1 to 4.",
+    "     O P Q R    Parcel post: count power pellets by twos or fives",
+    "                and beam a parcel to a state, four editions.",
+    "",
+    "  The other letters run activities that come from other packages.",
+    "",
+    "  The word games read their words from TILE1.WRD to TILE4.WRD and",
+    "  SAIL1.WRD to SAIL4.WRD in the current folder; make new ones with",
+    "  a word-list editor.  A game ends with '+' or Esc (word reading:",
+    "  Esc or '@') while it waits for an answer.",
+    "",
+    "  Have fun, and come back soon!",
+    "",
+};
+constexpr int kFrameInside = 68;
+static_assert(std::size(kClosingWords) == 21, "the notice is 23 lines with its frame");
+}  // namespace
+
+void Launcher::run() {
+  startUp();
+  drawMenu();
+  keyLoop();
+  closingScreen();
+}
+
+void Launcher::startUp() {
+  sv_.clearScreen();
+  sv_.dataPicture(title_picture_);
+  for (auto& letter : upper_letter_) letter = sv_.dataText();
+  for (auto& letter : lower_letter_) letter = sv_.dataText();
+  for (auto& command : command_line_) command = sv_.dataText();
+}
+
+void Launcher::drawMenu() {
+  sv_.forceGraphicsMode();
+  sv_.graphicsScreen();
+  sv_.setColours(1, 1);
+  sv_.clearScreen();
+  sv_.putPicture(80, 30, title_picture_, PutMode::Xor);
+  sv_.cursor(3, 15);
+  sv_.printText(" P L A Y D E N");
+
+  const int half = Services::realToInteger(kEntryCount * 0.5);
+  const int start_column = 21 - half;
+  sv_.cursor(18, start_column);
+  for (int n = 1; n <= half; ++n) sv_.printText(upper_letter_[n - 1] + " ", false);
+  sv_.cursor(20, start_column);
+  for (int n = half + 1; n <= kEntryCount; ++n) sv_.printText(upper_letter_[n - 1] + " ", false);
+  sv_.cursor(22, 12);
+  sv_.printText(" '+' or Esc to quit");
+
+  // A banner wider than the screen would put the cursor left of column 1; its first 40
+  // characters are shown instead, centred like any other.
+  const std::string banner = sv_.commandTail().substr(0, kBannerWidth);
+  const int banner_column = Services::realToInteger(21 - static_cast<double>(banner.size()) * 0.5);
+  sv_.cursor(1, banner_column);
+  sv_.printText(banner, false);
+}
+
+int Launcher::findEntry(const std::string& key) const {
+  for (int n = 1; n <= kEntryCount; ++n) {
+    if (upper_letter_[n - 1] == key || lower_letter_[n - 1] == key) return n;
+  }
+  return 0;
+}
+
+void Launcher::keyLoop() {
+  for (;;) {
+    const std::string key = sv_.readKey();
+    if (key == kQuitKey || key == kEsc) return;
+    if (const int entry = findEntry(key); entry != 0) {
+      runEntry(entry);
+      drawMenu();
+    }
+  }
+}
+
+void Launcher::runEntry(int entry) {
+  sv_.textScreen(40, 3, 1, 1);
+  sv_.runChild(command_line_[entry - 1]);
+}
+
+void Launcher::closingScreen() {
+  sv_.clearScreen();
+  sv_.textScreen(80, 7, 0, 0);
+  const std::string across(kFrameInside, pc("─")[0]);
+  sv_.printText(" " + pc("┌") + across + pc("┐"));
+  for (std::string_view words : kClosingWords) {
+    std::string line(words);
+    line.resize(kFrameInside, ' ');
+    sv_.printText(" " + pc("│") + line + pc("│"));
+  }
+  sv_.printText(" " + pc("└") + across + pc("┘"));
+  sv_.cursor(24, 1);
+  sv_.printText(" Version 1.5       .....   press a key when ready", false);
+  sv_.waitKey();
+  sv_.end();
+}
+
+}  // namespace playden

@@ -1,0 +1,36 @@
+// PLAYDEN, the launcher menu: a title picture and the letters A to Z, each of which runs one
+// activity of the package as a child program; "+" or Esc leaves through a closing notice.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "services/services.h"
+
+namespace playden {
+
+class Launcher {
+ public:
+  explicit Launcher(Services& services) : sv_(services) {}
+  void run();
+
+ private:
+  static constexpr int16_t kEntryCount = 26;
+  static constexpr int kTitleWords = 2002;  // 160 x 100 picture
+  static constexpr int kBannerWidth = 40;
+
+  void startUp();
+  void drawMenu();
+  void keyLoop();
+  // The entry (1-26) whose upper- or lower-case letter is `key`, or 0.
+  int findEntry(const std::string& key) const;
+  void runEntry(int entry);
+  void closingScreen();
+
+  Services& sv_;
+  int16_t title_picture_[kTitleWords] = {};
+  std::array<std::string, kEntryCount> upper_letter_, lower_letter_, command_line_;
+};
+
+}  // namespace playden

@@ -1,0 +1,121 @@
+#include "launcher/launcher.h"
+
+#include <gtest/gtest.h>
+
+#include "launcher/launcher_data.h"
+#include "services/charset.h"
+#include "services/host/headless_host.h"
+
+namespace playden {
+namespace {
+
+int runLauncher(HeadlessHost& host) {
+  return host.run(launcherData(), [](Services& sv) { Launcher(sv).run(); });
+}
+
+TEST(Launcher, MenuShowsTitleLettersQuitLineOnBlue) {
+  HeadlessHost host;
+  runLauncher(host);  // stops when the menu waits for a key
+  ASSERT_TRUE(host.stoppedWaitingForKey());
+  const Console& c = host.console();
+  EXPECT_EQ(c.mode, VideoMode::Graphics);
+  EXPECT_EQ(c.gfx_background, 1);
+  EXPECT_EQ(c.gfx_palette, 1);
+  EXPECT_EQ(host.rowText(3), "               P L A Y D E N");
+  EXPECT_EQ(host.rowText(18), "       A B C D E F G H I J K L M");
+  EXPECT_EQ(host.rowText(20), "       N O P Q R S T U V W X Y Z");
+  EXPECT_EQ(host.rowText(22), "            '+' or Esc to quit");
+  EXPECT_EQ(host.rowText(1), "");
+  // The title picture lies at x 80-239, y 30-129: its corner is background, the case magenta,
+  // the label white with a cyan edge.
+  EXPECT_EQ(host.pixel(80, 30), 0);
+  EXPECT_EQ(host.pixel(80 + 20, 30 + 80), 3);
+  EXPECT_EQ(host.pixel(80 + 80, 30 + 22), 2);
+  EXPECT_EQ(host.pixel(80 + 8, 30 + 60), 1);
+  EXPECT_EQ(host.pixel(79, 60), 0);
+  EXPECT_EQ(host.pixel(240, 60), 0);
+}
+
+TEST(Launcher, BannerIsCentredOnTheTopRow) {
+  const struct {
+    std::string tail;
+    int column;
+    std::string shown;
+  } cases[] = {
+      {"Good day!!", 16, "Good day!!"},   // 10 characters: 21 - 5
+      {"Hello Sam", 16, "Hello Sam"},     // 9 characters: 16.5, halves to even
+      {"   Ann", 20, "Ann"},  // leading blanks are not part of the tail; 19.5 halves to even
+      {std::string(40, 'x'), 1, std::string(40, 'x')},
+      {std::string(41, 'y'), 1, std::string(40, 'y')},  // too wide: its first 40 characters
+      {std::string(60, 'z'), 1, std::string(40, 'z')},
+  };
+  for (const auto& c : cases) {
+    HeadlessHost host(c.tail);
+    runLauncher(host);
+    ASSERT_TRUE(host.stoppedWaitingForKey()) << c.tail;
+    EXPECT_EQ(host.rowText(1), std::string(c.column - 1, ' ') + c.shown) << c.tail;
+  }
+}
+
+TEST(Launcher, LettersRunTheirEntryAndTheMenuComesBack) {
+  const struct {
+    std::string keys;
+    std::vector<std::string> commands;
+  } cases[] = {
+      {"gG", {"SAILREAD 1", "SAILREAD 1"}},
+      {"nN", {"TILEHUNT 4", "TILEHUNT 4"}},
+      {"kaTvZo", {"TILEHUNT 1", "Q1", "Y2 3", "Y2 1", "POND", "PARCEL1"}},
+      {"19 \r", {}},  // digits, blank and Enter do nothing
+  };
+  for (const auto& c : cases) {
+    HeadlessHost host;
+    std::vector<VideoMode> child_modes;
+    host.child_runner = [&](const std::string&) {
+      child_modes.push_back(host.console().mode);
+      EXPECT_EQ(host.console().text_foreground, 3);
+      EXPECT_EQ(host.console().text_background, 1);
+      EXPECT_EQ(host.console().text_border, 1);
+      host.console().mode = VideoMode::Text80;  // a child may leave any mode behind
+      return 0;
+    };
+    host.keysWhenWaiting(c.keys);
+    host.keyWhenWaiting(keys::kUp);
+    runLauncher(host);
+    EXPECT_EQ(host.childCommands(), c.commands) << c.keys;
+    for (VideoMode mode : child_modes) EXPECT_EQ(mode, VideoMode::Text40);
+    EXPECT_EQ(host.console().mode, VideoMode::Graphics);
+    EXPECT_EQ(host.rowText(3), "               P L A Y D E N");
+  }
+}
+
+TEST(Launcher, QuitKeysShowTheClosingNoticeAndAnyKeyEnds) {
+  for (uint16_t quit : {uint16_t{'+'}, keys::kEsc}) {
+    for (uint16_t last : {uint16_t{'x'}, keys::kDown}) {
+      HeadlessHost host;
+      host.keyWhenWaiting(quit);
+      runLauncher(host);
+      ASSERT_TRUE(host.stoppedWaitingForKey());
+      EXPECT_EQ(host.console().mode, VideoMode::Text80);
+      const std::string top = host.rowText(1);
+      ASSERT_EQ(top.size(), 71u);
+      EXPECT_EQ(top, " " + pc("┌") + std::string(68, pc("─")[0]) + pc("┐"));
+      for (int row = 2; row <= 22; ++row) {
+        const std::string line = host.textAt(row, 1, 71);
+        EXPECT_EQ(line.substr(0, 2), " " + pc("│")) << row;
+        EXPECT_EQ(line.substr(70, 1), pc("│")) << row;
+      }
+      EXPECT_EQ(host.rowText(23), " " + pc("└") + std::string(68, pc("─")[0]) + pc("┘"));
+      EXPECT_EQ(host.rowText(24), " Version 1.5       .....   press a key when ready");
+
+      HeadlessHost again;
+      again.keyWhenWaiting(quit);
+      again.keyWhenWaiting(last);
+      EXPECT_EQ(runLauncher(again), 0);
+      EXPECT_FALSE(again.stoppedWaitingForKey());
+      EXPECT_EQ(again.rowText(24), " Version 1.5       .....   press a key when ready");
+    }
+  }
+}
+
+}  // namespace
+}  // namespace playden

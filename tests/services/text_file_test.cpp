@@ -1,0 +1,104 @@
+#include "services/text_file.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include "services/charset.h"
+#include "services/errors.h"
+#include "services/host/headless_host.h"
+
+namespace playden {
+namespace {
+
+// Reads items until the file runs out; the last entry is the error code that ended it.
+std::vector<std::string> itemsOf(std::string_view bytes, int max_items = 10) {
+  TextFile file = TextFile::fromBytes(bytes);
+  std::vector<std::string> items;
+  for (int i = 0; i < max_items; ++i) {
+    try {
+      items.push_back(file.nextItem());
+    } catch (const RunError& e) {
+      items.push_back("error " + std::to_string(e.code()));
+      break;
+    }
+  }
+  return items;
+}
+
+using Items = std::vector<std::string>;
+
+TEST(TextFile, ItemsEndAtCommasAndLineEndsAndQuotesEncloseCommas) {
+  const struct {
+    std::string bytes;
+    Items items;
+  } cases[] = {
+      {"cat\ndog\n", {"cat", "dog", "error 62"}},
+      {"cat\r\ndog\r\n", {"cat", "dog", "error 62"}},
+      {"  cat,dog , bird\n", {"cat", "dog", "bird", "error 62"}},
+      {"\n\n   \r\n  the\n", {"the", "error 62"}},
+      {"\"a, b\",c\n", {"a, b", "c", "error 62"}},
+      {"\"said\" more,next", {"said", "next", "error 62"}},
+      {"no final line end", {"no final line end", "error 62"}},
+      {"\"unclosed quote\nnext\n", {"unclosed quote", "next", "error 62"}},
+      {"", {"error 62"}},
+      {"one\x1a" "after end mark\n", {"one", "error 62"}},
+      {std::string("nul\0byte\n", 9), {std::string("nul\0byte", 8), "error 62"}},
+      {"caf\xc3\xa9,\xc3\xbc" "ber\n", {pc("café"), pc("über"), "error 62"}},   // UTF-8
+      {"caf\x82\n", {"caf\x82", "error 62"}},                                  // already PC characters
+      {"\xef\xbb\xbfhello\n", {"hello", "error 62"}},                          // byte-order mark
+  };
+  for (const auto& c : cases) EXPECT_EQ(itemsOf(c.bytes), c.items) << c.bytes;
+}
+
+TEST(TextFile, AHugeLineGivesOneItemCutToTheLongestKept) {
+  std::string huge(10u << 20, 'x');
+  huge += "\nnext\n";
+  const Items items = itemsOf(huge);
+  ASSERT_EQ(items.size(), 3u);
+  EXPECT_EQ(items[0], std::string(TextFile::kMaxItemLength, 'x'));
+  EXPECT_EQ(items[1], "next");
+  EXPECT_EQ(items[2], "error 62");
+}
+
+class TextFileOnDisk : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = std::filesystem::temp_directory_path() /
+           ("playden-textfile-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::create_directories(dir_);
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+  void write(const std::string& name, const std::string& text) { std::ofstream(dir_ / name) << text; }
+  // Opens `name` through the services, as a program does.
+  std::string firstItemOf(const std::string& name) {
+    HeadlessHost host;
+    host.setDirectory(dir_.string());
+    std::string result;
+    host.run({}, [&](Services& sv) {
+      try {
+        result = sv.openTextFile(name).nextItem();
+      } catch (const RunError& e) {
+        result = "error " + std::to_string(e.code());
+      }
+    });
+    return result;
+  }
+  std::filesystem::path dir_;
+};
+
+TEST_F(TextFileOnDisk, BareNamesAreFoundWithoutRegardToCase) {
+  write("tile1.wrd", "lower\n");
+  write("SAIL2.WRD", "exact\n");
+  write("Sail2.wrd", "other\n");
+  EXPECT_EQ(firstItemOf("TILE1.WRD"), "lower");
+  EXPECT_EQ(firstItemOf("SAIL2.WRD"), "exact");  // the exact name wins
+  EXPECT_EQ(firstItemOf("TILE3.WRD"), "error 53");
+  EXPECT_EQ(firstItemOf("../tile1.wrd"), "error 64");  // a bare name cannot leave the folder
+}
+
+}  // namespace
+}  // namespace playden
