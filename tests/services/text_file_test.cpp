@@ -9,6 +9,7 @@
 #include "services/charset.h"
 #include "services/errors.h"
 #include "services/host/headless_host.h"
+#include "services/random.h"
 
 namespace playden {
 namespace {
@@ -98,6 +99,35 @@ TEST_F(TextFileOnDisk, BareNamesAreFoundWithoutRegardToCase) {
   EXPECT_EQ(firstItemOf("SAIL2.WRD"), "exact");  // the exact name wins
   EXPECT_EQ(firstItemOf("TILE3.WRD"), "error 53");
   EXPECT_EQ(firstItemOf("../tile1.wrd"), "error 64");  // a bare name cannot leave the folder
+}
+
+}  // namespace
+}  // namespace playden
+
+namespace playden {
+namespace {
+
+TEST(TextFile, AnyBytesGiveItemsThenErrorSixtyTwo) {
+  // Random files built from the characters that matter to the reader, plus any byte.
+  const char alphabet[] = {'"', ',', '\r', '\n', ' ', '\t', 'a', '\0', '\x1a', '\xc3', '\xa9', '\xff', '\xef'};
+  Random random;
+  random.seed(2024);
+  for (int round = 0; round < 2000; ++round) {
+    std::string bytes;
+    const int length = static_cast<int>(random.next() * 60);
+    for (int i = 0; i < length; ++i) {
+      bytes += random.next() < 0.8f ? alphabet[static_cast<int>(random.next() * sizeof alphabet)]
+                                    : static_cast<char>(random.next() * 256);
+    }
+    TextFile file = TextFile::fromBytes(bytes);
+    int items = 0;
+    try {
+      for (; items <= length; ++items) ASSERT_LE(file.nextItem().size(), TextFile::kMaxItemLength);
+      ADD_FAILURE() << "more items than bytes";
+    } catch (const RunError& e) {
+      EXPECT_EQ(e.code(), error_code::kReadPastEnd);
+    }
+  }
 }
 
 }  // namespace
