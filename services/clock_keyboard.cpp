@@ -22,7 +22,10 @@ int64_t tickStartNs(int64_t tick) {
   return static_cast<int64_t>((num + kPitHz - 1) / kPitHz);
 }
 
-uint32_t Services::tickCount() { return static_cast<uint32_t>(tickCountAt(host_.nowNs())); }
+uint32_t Services::tickCount() {
+  clock_read_ = true;
+  return static_cast<uint32_t>(tickCountAt(host_.nowNs()));
+}
 uint8_t Services::tickByte() { return static_cast<uint8_t>(tickCount() & 0xff); }
 
 int64_t Services::nextTickNs() { return tickStartNs(tickCountAt(host_.nowNs()) + 1); }
@@ -56,9 +59,13 @@ std::string Services::readKey() {
   pollPoint();
   const uint32_t head = console_.key_head.load(std::memory_order_relaxed);
   if (head == console_.key_tail.load(std::memory_order_acquire)) {
-    // Nothing waits: sleep until something could change the answer (a key, the next tick, a
-    // sound event), so a program polling in a loop does not spin the processor.
-    idleUntil(nextTickNs(), IdleReason::KeyPoll);
+    // Nothing waits: sleep until something could change the answer (a key, a sound event, and
+    // the next tick when the program has read the clock since its last poll), so a program
+    // polling in a loop does not spin the processor, and one that only waits for a key sleeps
+    // until the key comes.
+    const int64_t deadline = clock_read_ ? nextTickNs() : INT64_MAX;
+    clock_read_ = false;
+    idleUntil(deadline, IdleReason::KeyPoll);
     return {};
   }
   const uint16_t key = console_.key_ring[head % kKeyRingSize];

@@ -23,13 +23,14 @@ constexpr int kCellSize = 8;
 constexpr uint16_t kExtendedKey = 0x100;
 constexpr int kKeyRingSize = 16;  // the PC's BIOS buffer held 15 keys; one slot stays free
 
-// One scheduled sound of the speaker: a square wave of freq_hz from start_ns to end_ns on the
-// console clock. freq_hz 0 is silence.
+// One scheduled sound of the speaker: a square wave from start_ns to end_ns on the console clock,
+// at the pitch the PC's timer makes with pit_divisor (1193182 / divisor Hz); freq_hz is the pitch
+// asked for. freq_hz 0 is silence.
 struct SpeakerEvent {
   int64_t start_ns;
   int64_t end_ns;
   uint32_t freq_hz;
-  uint32_t reserved;
+  uint32_t pit_divisor;
 };
 constexpr int kSpeakerRingSize = 512;
 

@@ -120,6 +120,7 @@ class Services {
   Console& console_;
   BuiltinData data_;
   std::size_t data_pos_ = 0;
+  bool clock_read_ = true;  // the program read the tick counter since its last empty key poll
   Random random_;
   Sound sound_;
 };

@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 
+#include <algorithm>
 #include <cctype>
 #include <fstream>
 #include <iterator>
@@ -27,10 +28,13 @@ TextFile TextFile::fromBytes(std::string_view bytes) {
 TextFile TextFile::open(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) throw RunError(error_code::kFileNotFound, path);
+  // Read in pieces: word files are small, and setting aside the largest size up front costs
+  // tens of milliseconds at every open.
   std::string bytes;
-  bytes.resize(kMaxFileBytes);
-  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  bytes.resize(static_cast<std::size_t>(in.gcount()));
+  char piece[4096];
+  while (bytes.size() < kMaxFileBytes && in.read(piece, sizeof piece).gcount() > 0) {
+    bytes.append(piece, std::min(static_cast<std::size_t>(in.gcount()), kMaxFileBytes - bytes.size()));
+  }
   if (in.bad()) throw RunError(error_code::kFileNotFound, path);
   return fromBytes(bytes);
 }

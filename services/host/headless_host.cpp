@@ -7,6 +7,7 @@
 #include "services/charset.h"
 #include "services/clock.h"
 #include "services/render.h"
+#include "services/wav.h"
 
 namespace playden {
 
@@ -86,6 +87,7 @@ void HeadlessHost::checkTextKeys() {
 }
 
 void HeadlessHost::idleUntil(int64_t deadline_ns, IdleReason reason) {
+  recordSpeaker();
   checkTextKeys();
   if (reason == IdleReason::KeyPoll && console_->key_head.load() == console_->key_tail.load()) {
     ++key_waits_;
@@ -111,6 +113,7 @@ void HeadlessHost::idleUntil(int64_t deadline_ns, IdleReason reason) {
 }
 
 void HeadlessHost::onPollPoint() {
+  recordSpeaker();
   checkTextKeys();
   if (on_poll) on_poll(*this);
 }
@@ -166,6 +169,17 @@ bool HeadlessHost::screenHas(const std::string& text) const {
 bool HeadlessHost::writeScreenshot(const std::string& path) const {
   const Frame frame = renderConsole(*console_);
   return writePng(path, frame.width, frame.height, frame.rgb);
+}
+
+void HeadlessHost::recordSpeaker() { speaker_reader_.read(*console_, speaker_events_); }
+
+const std::vector<SpeakerEvent>& HeadlessHost::speakerEvents() {
+  recordSpeaker();
+  return speaker_events_;
+}
+
+bool HeadlessHost::writeWav(const std::string& path, int64_t start_ns, int64_t end_ns, int sample_rate) {
+  return playden::writeWav(path, sample_rate, renderSpeakerTimeline(speakerEvents(), sample_rate, start_ns, end_ns));
 }
 
 }  // namespace playden

@@ -13,6 +13,7 @@
 
 #include "services/host.h"
 #include "services/services.h"
+#include "services/speaker_synth.h"
 
 namespace playden {
 
@@ -80,6 +81,13 @@ class HeadlessHost : public Host {
 
   void setDirectory(std::string directory) { directory_ = std::move(directory); }
 
+  // --- The speaker ----------------------------------------------------------------------
+  // Every speaker event the program has written, in the order written (see speaker_synth.h for
+  // how later events supersede earlier ones).
+  const std::vector<SpeakerEvent>& speakerEvents();
+  // Renders the speaker from start_ns to end_ns (console time) into a WAV file.
+  bool writeWav(const std::string& path, int64_t start_ns, int64_t end_ns, int sample_rate = 44100);
+
   // --- Host -----------------------------------------------------------------------------
   Console& console() override { return *console_; }
   const Console& console() const { return *console_; }
@@ -103,6 +111,8 @@ class HeadlessHost : public Host {
   };
   void checkTextKeys();
   void advanceTo(int64_t ns);
+  // Copies new speaker events out of the console's ring before it wraps.
+  void recordSpeaker();
 
   std::unique_ptr<Console> console_;
   std::string command_tail_;
@@ -116,6 +126,8 @@ class HeadlessHost : public Host {
   int key_waits_ = 0;
   std::string unhandled_error_;
   std::vector<std::string> child_commands_;
+  SpeakerRingReader speaker_reader_;
+  std::vector<SpeakerEvent> speaker_events_;
 };
 
 }  // namespace playden

@@ -1,0 +1,298 @@
+#include "services/host/window_host.h"
+
+#include <algorithm>
+#include <chrono>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <stdexcept>
+
+#include "services/host/key_map.h"
+#include "services/host/screen_layout.h"
+#include "services/host/speaker_audio.h"
+
+namespace playden {
+
+namespace {
+// The screen is redrawn at most this often: a program that prints without pause is shown
+// smoothly without drawing every character.
+constexpr int64_t kMinFrameNs = 10'000'000;
+// How long a closed window waits for the program to end before the process ends regardless.
+constexpr int64_t kQuitDeadlineNs = 3'000'000'000;
+
+bool isModifierKey(SDL_Keycode sym) {
+  switch (sym) {
+    case SDLK_LSHIFT: case SDLK_RSHIFT: case SDLK_LCTRL: case SDLK_RCTRL: case SDLK_LALT:
+    case SDLK_RALT: case SDLK_LGUI: case SDLK_RGUI: case SDLK_MODE: case SDLK_CAPSLOCK:
+    case SDLK_NUMLOCKCLEAR: case SDLK_SCROLLLOCK:
+      return true;
+    default:
+      return false;
+  }
+}
+}  // namespace
+
+bool WindowHost::openDisplay(std::string& error) {
+  // A 320 x 200 screen needs no graphics processor: SDL's software path maps the window sooner
+  // and uses a fraction of the memory of an accelerated one.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  // SDL would fall back on a window that nobody can see; without a display that is no use here,
+  // unless someone asked SDL for such a driver on purpose.
+  const char* wanted_driver = std::getenv("SDL_VIDEODRIVER");
+  const bool driver_asked_for = wanted_driver != nullptr && *wanted_driver != '\0';
+  const auto set = [](const char* name) { return std::getenv(name) != nullptr && *std::getenv(name) != '\0'; };
+  if (!driver_asked_for) {
+    if (!set("DISPLAY") && !set("WAYLAND_DISPLAY")) {
+      error = "neither DISPLAY nor WAYLAND_DISPLAY is set";
+      return false;
+    }
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, !set("WAYLAND_DISPLAY") ? "x11" : !set("DISPLAY") ? "wayland" : "x11,wayland");
+  }
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    const char* display = std::getenv("DISPLAY");
+    error = std::string("cannot open the display") + (display != nullptr ? std::string(" ") + display : "") + ": " +
+            SDL_GetError();
+    return false;
+  }
+  const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  if (!driver_asked_for && (driver == "offscreen" || driver == "dummy")) {
+    SDL_Quit();
+    error = "the display could not be opened";
+    return false;
+  }
+  return true;
+}
+
+WindowHost::WindowHost(std::string title, SharedConsole& shared, RealTimeHost& host)
+    : title_(std::move(title)), shared_(shared), console_(shared.console()), host_(host) {
+  notice_base_ = SDL_RegisterEvents(kNoticeCount);
+  audio_ = std::make_unique<SpeakerAudio>(
+      console_, [this] { return host_.nowNs(); }, [this] { notify(kAudioIdle); });
+}
+
+WindowHost::~WindowHost() {
+  stopWatchers();
+  audio_.reset();
+  if (texture_ != nullptr) SDL_DestroyTexture(texture_);
+  if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+  if (window_ != nullptr) SDL_DestroyWindow(window_);
+  SDL_Quit();
+}
+
+bool WindowHost::createWindow() {
+  SDL_Rect usable{0, 0, 1280, 1024};
+  SDL_GetDisplayUsableBounds(0, &usable);
+  const int scale = openingScale(usable.w, usable.h);
+  window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, windowWidthAtScale(scale),
+                             windowHeightAtScale(scale), SDL_WINDOW_RESIZABLE);
+  if (window_ == nullptr) return false;
+  SDL_SetWindowMinimumSize(window_, kAspectUnitWidth / 2, kAspectUnitHeight / 2);
+  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  return renderer_ != nullptr;
+}
+
+void WindowHost::notify(Notice notice) {
+  // One notice of a kind waits in the queue at a time; the window looks at the console anyway.
+  if (notice_pending_[notice].exchange(true)) return;
+  SDL_Event event{};
+  event.type = notice_base_ + notice;
+  SDL_PushEvent(&event);
+}
+
+void WindowHost::watch(const void* word, uint32_t (*value)(const Console&), Notice notice) {
+  uint32_t seen = value(console_);
+  while (!watchers_stopping_.load()) {
+    futexWaitUntil(word, seen, INT64_MAX);
+    const uint32_t now = value(console_);
+    if (now != seen) {
+      seen = now;
+      notify(notice);
+    }
+  }
+  watchers_running_.fetch_sub(1);
+}
+
+void WindowHost::startWatchers() {
+  watchers_running_ = 2;
+  screen_watcher_ = std::thread([this] {
+    watch(&console_.screen_seq, [](const Console& c) { return c.screen_seq.load(std::memory_order_acquire); },
+          kScreenChanged);
+  });
+  speaker_watcher_ = std::thread([this] { watch(speakerWakeWord(console_), speakerWakeValue, kSpeakerChanged); });
+}
+
+void WindowHost::stopWatchers() {
+  if (!screen_watcher_.joinable()) return;
+  watchers_stopping_ = true;
+  // A watcher may be just about to sleep: knock until both have gone.
+  while (watchers_running_.load() > 0) {
+    futexWakeAll(console_.screen_seq);
+    futexWakeAll(speakerWakeWord(console_));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  screen_watcher_.join();
+  speaker_watcher_.join();
+}
+
+void WindowHost::present() {
+  drawn_seq_ = console_.screen_seq.load(std::memory_order_acquire);
+  drawn_once_ = true;
+  force_redraw_ = false;
+  last_present_ns_ = monotonicNs();
+  renderConsole(console_, frame_);
+  if (texture_ == nullptr || texture_width_ != frame_.width) {
+    if (texture_ != nullptr) SDL_DestroyTexture(texture_);
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, frame_.width,
+                                 frame_.height);
+    texture_width_ = frame_.width;
+    if (texture_ != nullptr) SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
+  }
+  int width = 0, height = 0;
+  SDL_GetRendererOutputSize(renderer_, &width, &height);
+  const ScreenArea area = screenArea(width, height);
+  SDL_SetRenderDrawColor(renderer_, (frame_.border >> 16) & 0xff, (frame_.border >> 8) & 0xff, frame_.border & 0xff,
+                         255);
+  SDL_RenderClear(renderer_);
+  if (texture_ != nullptr) {
+    SDL_UpdateTexture(texture_, nullptr, frame_.rgb.data(), frame_.width * static_cast<int>(sizeof(uint32_t)));
+    const SDL_Rect target{area.x, area.y, area.width, area.height};
+    SDL_RenderCopy(renderer_, texture_, nullptr, &target);
+  }
+  SDL_RenderPresent(renderer_);
+}
+
+bool WindowHost::redrawDue() const {
+  return force_redraw_ || !drawn_once_ || console_.screen_seq.load(std::memory_order_acquire) != drawn_seq_;
+}
+
+int WindowHost::msUntilRedraw() const {
+  if (!redrawDue()) return -1;
+  const int64_t wait = last_present_ns_ + kMinFrameNs - monotonicNs();
+  return wait <= 0 ? 0 : static_cast<int>(wait / 1000000 + 1);
+}
+
+void WindowHost::toggleFullScreen() {
+  const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+  SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  SDL_ShowCursor(full ? SDL_ENABLE : SDL_DISABLE);
+  force_redraw_ = true;
+}
+
+void WindowHost::beginQuit() {
+  if (quitting_) return;
+  quitting_ = true;
+  hold_ended_ = true;
+  quit_deadline_ns_ = monotonicNs() + kQuitDeadlineNs;
+  SDL_HideWindow(window_);
+  requestConsoleQuit(console_);
+  host_.interruptChild();
+}
+
+void WindowHost::handleKey(const SDL_KeyboardEvent& key) {
+  const auto modifiers = static_cast<uint16_t>(key.keysym.mod);
+  if (isFullScreenToggle(key.keysym.sym, modifiers)) {
+    if (!key.repeat) toggleFullScreen();
+    return;
+  }
+  if (program_ended_) {
+    // The last screen of a program that ended through an error stays until a key.
+    if (!isModifierKey(key.keysym.sym)) hold_ended_ = true;
+    return;
+  }
+  if (const uint16_t code = pcKeyForKeyDown(key.keysym.scancode, key.keysym.sym, modifiers); code != 0) {
+    typeKey(console_, code);
+  }
+}
+
+void WindowHost::handle(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_QUIT:
+      beginQuit();
+      return;
+    case SDL_WINDOWEVENT:
+      if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
+        beginQuit();
+      } else if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                 event.window.event == SDL_WINDOWEVENT_RESTORED) {
+        force_redraw_ = true;
+      }
+      return;
+    case SDL_KEYDOWN:
+      handleKey(event.key);
+      return;
+    case SDL_TEXTINPUT:
+      // With the left Alt held a key stands for Alt plus its scan code, sent on the key press.
+      if (program_ended_ || (SDL_GetModState() & KMOD_LALT)) return;
+      for (uint16_t code : pcKeysForText(event.text.text)) typeKey(console_, code);
+      return;
+    default:
+      break;
+  }
+  if (event.type < notice_base_ || event.type >= notice_base_ + kNoticeCount) return;
+  const auto notice = static_cast<Notice>(event.type - notice_base_);
+  notice_pending_[notice] = false;
+  switch (notice) {
+    case kSpeakerChanged:
+      audio_->play();
+      break;
+    case kAudioIdle:
+      audio_->closeIfIdle();
+      break;
+    case kProgramEnded:
+      program_ended_ = true;
+      break;
+    case kScreenChanged:
+    case kNoticeCount:
+      break;
+  }
+}
+
+int WindowHost::run(const std::function<int()>& program) {
+  // The program starts while the window is being made, so the first frame shows its screen.
+  std::thread program_thread([&] {
+    program_status_ = program();
+    host_.announceChanges();
+    notify(kProgramEnded);
+  });
+  if (!createWindow()) {
+    const std::string error = SDL_GetError();
+    requestConsoleQuit(console_);
+    host_.interruptChild();
+    program_thread.join();
+    throw std::runtime_error("cannot open a window: " + error);
+  }
+  startWatchers();
+  if (console_.speaker_written.load() != 0) audio_->play();
+
+  for (;;) {
+    if (program_ended_ && (program_status_ == 0 || hold_ended_)) break;
+    int timeout = msUntilRedraw();
+    if (quitting_) {
+      const int64_t left = quit_deadline_ns_ - monotonicNs();
+      if (left <= 0) break;
+      const int left_ms = static_cast<int>(left / 1000000 + 1);
+      timeout = timeout < 0 ? left_ms : std::min(timeout, left_ms);
+    }
+    SDL_Event event;
+    const int got = timeout < 0 ? SDL_WaitEvent(&event) : SDL_WaitEventTimeout(&event, timeout);
+    if (got) {
+      handle(event);
+      while (SDL_PollEvent(&event)) handle(event);
+    }
+    if (!quitting_ && redrawDue() && msUntilRedraw() == 0) present();
+  }
+
+  if (!program_ended_) {
+    // The program did not end when asked: the process ends without it.
+    stopWatchers();
+    std::fflush(nullptr);
+    std::_Exit(0);
+  }
+  program_thread.join();
+  return program_status_;
+}
+
+}  // namespace playden

@@ -1,0 +1,494 @@
+// The package in a real window: the real PLAYDEN under a virtual X server (Xvfb), driven by
+// real key events (xdotool) and checked through screenshots of its window (xwd, converted with
+// ImageMagick). The screenshot is sampled back to the console's own pixels: the picture fills a
+// 4:3 area centred in the window, at a whole scale where the window allows, so each console pixel
+// is read at its centre and text is read back with the PC font, as a child at the screen would.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <unordered_map>
+#include <vector>
+
+#include "close_request.h"
+#include "services/charset.h"
+#include "services/console.h"
+
+#ifndef E2E_BIN_DIR
+#error "E2E_BIN_DIR names the folder of the package's programs"
+#endif
+
+namespace playden {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr uint32_t kBlue = 0x0000AA;
+constexpr uint32_t kWhite = 0xFFFFFF;
+constexpr uint32_t kMagenta = 0xFF55FF;
+constexpr uint32_t kBrightCyan = 0x55FFFF;
+constexpr uint32_t kCyan = 0x00AAAA;
+constexpr uint32_t kGrey = 0xAAAAAA;
+constexpr uint32_t kBlack = 0x000000;
+
+const std::string kBinDir = E2E_BIN_DIR;
+const std::string kWordsDir = E2E_WORDS_DIR;
+const std::string kProbe = E2E_PROBE;
+
+double secondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+
+void pause(double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); }
+
+// Runs a shell command; returns what it printed.
+std::string output(const std::string& command) {
+  std::string text;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return text;
+  char buffer[4096];
+  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) text.append(buffer, n);
+  pclose(pipe);
+  return text;
+}
+
+bool haveTool(const std::string& tool) { return std::system(("command -v " + tool + " >/dev/null 2>&1").c_str()) == 0; }
+
+// --- The X server ------------------------------------------------------------------------------
+class VirtualDisplay {
+ public:
+  // Starts Xvfb on a display number it picks itself; false when it cannot.
+  bool start() {
+    int fds[2];
+    if (pipe(fds) != 0) return false;
+    pid_ = fork();
+    if (pid_ == 0) {
+      close(fds[0]);
+      const int null_fd = open("/dev/null", O_WRONLY);
+      dup2(null_fd, 1);
+      dup2(null_fd, 2);
+      const std::string fd = std::to_string(fds[1]);
+      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp", nullptr);
+      _exit(127);
+    }
+    close(fds[1]);
+    std::string number;
+    char ch;
+    while (read(fds[0], &ch, 1) == 1 && ch != '\n') number += ch;
+    close(fds[0]);
+    if (number.empty()) return false;
+    name_ = ":" + number;
+    setenv("DISPLAY", name_.c_str(), 1);
+    return true;
+  }
+  void stop() {
+    if (pid_ > 0) {
+      kill(pid_, SIGTERM);
+      waitpid(pid_, nullptr, 0);
+      pid_ = -1;
+    }
+  }
+  const std::string& name() const { return name_; }
+
+ private:
+  pid_t pid_ = -1;
+  std::string name_;
+};
+
+// --- A program of the package, started as a user would, in a session of its own ----------------
+class Program {
+ public:
+  Program(const std::vector<std::string>& argv, const std::string& directory) {
+    static int runs = 0;
+    log_ = "/tmp/playden-e2e-" + std::to_string(getpid()) + "-" + std::to_string(++runs);
+    pid_ = fork();
+    if (pid_ == 0) {
+      setsid();
+      if (chdir(directory.c_str()) != 0) _exit(126);
+      const int out = open((log_ + ".out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      const int err = open((log_ + ".err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      dup2(out, 1);
+      dup2(err, 2);
+      setenv("SDL_AUDIODRIVER", "dummy", 1);  // no sound card needed
+      std::vector<char*> args;
+      for (const auto& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
+      args.push_back(nullptr);
+      execv(args[0], args.data());
+      _exit(127);
+    }
+  }
+  ~Program() {
+    if (pid_ > 0 && !status_) {
+      kill(-pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+    killSession();
+    std::remove((log_ + ".out").c_str());
+    std::remove((log_ + ".err").c_str());
+  }
+
+  // The exit status once it has ended, within `seconds`.
+  std::optional<int> waitExit(double seconds) {
+    const auto start = Clock::now();
+    while (!status_ && secondsSince(start) < seconds) {
+      int raw = 0;
+      if (waitpid(pid_, &raw, WNOHANG) == pid_) {
+        status_ = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
+      } else {
+        pause(0.02);
+      }
+    }
+    return status_;
+  }
+  bool running() { return !waitExit(0); }
+
+  // Processes of its session that still run (zombies handed to the system are not counted).
+  std::vector<pid_t> leftBehind() const {
+    std::vector<pid_t> pids;
+    DIR* proc = opendir("/proc");
+    if (proc == nullptr) return pids;
+    while (dirent* entry = readdir(proc)) {
+      const pid_t pid = std::atoi(entry->d_name);
+      if (pid <= 0) continue;
+      std::ifstream stat("/proc/" + std::string(entry->d_name) + "/stat");
+      std::string line;
+      if (!std::getline(stat, line)) continue;
+      const std::size_t paren = line.rfind(')');
+      if (paren == std::string::npos) continue;
+      std::istringstream fields(line.substr(paren + 2));
+      char state;
+      long ppid, pgrp, session;
+      fields >> state >> ppid >> pgrp >> session;
+      if (session == pid_ && state != 'Z') pids.push_back(pid);
+    }
+    closedir(proc);
+    return pids;
+  }
+
+  std::string errors() const {
+    std::ifstream in(log_ + ".err");
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  }
+
+ private:
+  void killSession() {
+    for (pid_t pid : leftBehind()) kill(pid, SIGKILL);
+  }
+  pid_t pid_ = -1;
+  std::optional<int> status_;
+  std::string log_;
+};
+
+// --- The window and what it shows -------------------------------------------------------------
+struct Window {
+  std::string id;
+  int width = 0;
+  int height = 0;
+};
+
+std::optional<Window> findWindow(const std::string& name, double seconds = 10) {
+  const auto start = Clock::now();
+  while (secondsSince(start) < seconds) {
+    std::istringstream ids(output("xdotool search --onlyvisible --name '^" + name + "$' 2>/dev/null"));
+    std::string id;
+    if (ids >> id) {
+      Window window{id};
+      std::istringstream geometry(output("xdotool getwindowgeometry --shell " + id));
+      for (std::string line; std::getline(geometry, line);) {
+        if (line.rfind("WIDTH=", 0) == 0) window.width = std::atoi(line.c_str() + 6);
+        if (line.rfind("HEIGHT=", 0) == 0) window.height = std::atoi(line.c_str() + 7);
+      }
+      if (window.width > 0 && window.height > 0) return window;
+    }
+    pause(0.05);
+  }
+  return std::nullopt;
+}
+
+int windowsNamed(const std::string& name) {
+  std::istringstream ids(output("xdotool search --onlyvisible --name '^" + name + "$' 2>/dev/null"));
+  int n = 0;
+  for (std::string id; ids >> id;) ++n;
+  return n;
+}
+
+// The console's pixels as the window shows them.
+class Screen {
+ public:
+  // `columns_px` is 320 for the graphics and 40-column screens, 640 for the 80-column one.
+  static std::optional<Screen> grab(const Window& window, int columns_px) {
+    const std::string raw = output("xwd -silent -id " + window.id + " | convert xwd:- -depth 8 rgb:-");
+    if (raw.size() < static_cast<std::size_t>(window.width) * window.height * 3) return std::nullopt;
+    Screen screen;
+    screen.columns_px_ = columns_px;
+    screen.corner_ = rgbAt(raw, window.width, 1, 1);
+    // The same rule as the window: 320 x 240 per whole step, centred; the console's 200 rows
+    // fill the 4:3 height.
+    const int scale = std::min(window.width / 320, window.height / 240);
+    const int area_w = scale >= 1 ? 320 * scale : window.width;
+    const int area_h = scale >= 1 ? 240 * scale : window.width * 3 / 4;
+    const int area_x = (window.width - area_w) / 2;
+    const int area_y = (window.height - area_h) / 2;
+    screen.pixels_.resize(static_cast<std::size_t>(columns_px) * kScreenHeight);
+    for (int y = 0; y < kScreenHeight; ++y) {
+      const int wy = area_y + static_cast<int>((y + 0.5) * area_h / kScreenHeight);
+      for (int x = 0; x < columns_px; ++x) {
+        const int wx = area_x + static_cast<int>((x + 0.5) * area_w / columns_px);
+        screen.pixels_[y * columns_px + x] = rgbAt(raw, window.width, wx, wy);
+      }
+    }
+    return screen;
+  }
+
+  uint32_t at(int x, int y) const { return pixels_[y * columns_px_ + x]; }
+  uint32_t windowCorner() const { return corner_; }
+
+  // The text of a row (from 1) in the given foreground colour, read back with the PC font;
+  // trailing blanks removed, '?' where a cell shows no character.
+  std::string row(int row, uint32_t foreground) const {
+    std::string text;
+    for (int col = 0; col < columns_px_ / kCellSize; ++col) {
+      uint64_t bits = 0;
+      for (int y = 0; y < kCellSize; ++y) {
+        for (int x = 0; x < kCellSize; ++x) {
+          bits = (bits << 1) | (at(col * kCellSize + x, (row - 1) * kCellSize + y) == foreground ? 1 : 0);
+        }
+      }
+      const auto& glyphs = glyphIndex();
+      const auto it = glyphs.find(bits);
+      text += it == glyphs.end() ? '?' : it->second;
+    }
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    return text;
+  }
+
+  bool shows(uint32_t foreground, const std::string& text) const {
+    for (int r = 1; r <= kTextRows; ++r) {
+      if (row(r, foreground).find(text) != std::string::npos) return true;
+    }
+    return false;
+  }
+
+  bool sameAs(const Screen& other) const { return pixels_ == other.pixels_; }
+
+ private:
+  static uint32_t rgbAt(const std::string& raw, int width, int x, int y) {
+    const std::size_t at = (static_cast<std::size_t>(y) * width + x) * 3;
+    return static_cast<uint32_t>(static_cast<uint8_t>(raw[at])) << 16 |
+           static_cast<uint32_t>(static_cast<uint8_t>(raw[at + 1])) << 8 | static_cast<uint8_t>(raw[at + 2]);
+  }
+  static const std::unordered_map<uint64_t, char>& glyphIndex() {
+    static const auto index = [] {
+      std::unordered_map<uint64_t, char> map;
+      for (int c = 255; c >= 0; --c) {
+        uint64_t bits = 0;
+        for (int y = 0; y < kCellSize; ++y) bits = (bits << 8) | kPcFont8x8[c][y];
+        map[bits] = static_cast<char>(c);
+      }
+      map[0] = ' ';
+      return map;
+    }();
+    return index;
+  }
+
+  int columns_px_ = 320;
+  uint32_t corner_ = 0;
+  std::vector<uint32_t> pixels_;
+};
+
+// Grabs the window until `ready` holds for what it shows, at most `seconds`.
+std::optional<Screen> waitFor(const Window& window, int columns_px, const std::function<bool(const Screen&)>& ready,
+                              double seconds = 10) {
+  const auto start = Clock::now();
+  while (secondsSince(start) < seconds) {
+    if (auto screen = Screen::grab(window, columns_px); screen && ready(*screen)) return screen;
+    pause(0.05);
+  }
+  return std::nullopt;
+}
+
+void press(const Window& window, const std::string& key) {
+  // Real key events (XTEST) to the focused window, not synthetic ones sent to it.
+  std::system(("xdotool windowfocus --sync " + window.id + " >/dev/null 2>&1; xdotool key " + key).c_str());
+}
+
+// --- What the launcher's screens show ----------------------------------------------------------
+const std::string kBanner = "Welcome back";  // 12 characters: centred from column 15
+
+bool isMenu(const Screen& s) { return s.row(3, kWhite) == std::string(14, ' ') + " P L A Y D E N"; }
+
+void expectMenu(const Screen& s, const std::string& banner) {
+  // The banner centred on row 1: 12 characters start in column 21 - 6 = 15.
+  EXPECT_EQ(s.row(1, kWhite), banner.empty() ? "" : std::string(14, ' ') + banner);
+  EXPECT_EQ(s.row(18, kWhite), "       A B C D E F G H I J K L M");
+  EXPECT_EQ(s.row(20, kWhite), "       N O P Q R S T U V W X Y Z");
+  EXPECT_EQ(s.row(22, kWhite), "            '+' or Esc to quit");
+  // Blue background all round, and the title picture in the middle: the magenta case, its
+  // cyan-edged white label.
+  EXPECT_EQ(s.at(4, 190), kBlue);
+  EXPECT_EQ(s.at(316, 40), kBlue);
+  EXPECT_EQ(s.windowCorner(), kBlue) << "the border shows the background colour";
+  EXPECT_EQ(s.at(84, 70), kMagenta);
+  EXPECT_EQ(s.at(235, 110), kMagenta);
+  EXPECT_EQ(s.at(100, 57), kBrightCyan);
+  EXPECT_EQ(s.at(100, 63), kWhite);
+  EXPECT_EQ(s.at(160, 31), kBlue) << "the picture's rows 0 to 3, above the handle";
+}
+
+class WindowEndToEnd : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    const char* tools[] = {"Xvfb", "xdotool", "xwd", "convert"};
+    bool missing = false;
+    for (const char* tool : tools) missing = missing || !haveTool(tool);
+    if (missing && geteuid() == 0) {
+      std::system("DEBIAN_FRONTEND=noninteractive apt-get install -y -qq xvfb xdotool x11-apps imagemagick >/dev/null 2>&1");
+    }
+    for (const char* tool : tools) {
+      if (!haveTool(tool)) setup_error_ += std::string(tool) + " is missing (apt-get install xvfb xdotool x11-apps imagemagick). ";
+    }
+    if (setup_error_.empty() && !display_.start()) setup_error_ = "Xvfb did not start";
+  }
+  static void TearDownTestSuite() { display_.stop(); }
+  void SetUp() override {
+    if (!setup_error_.empty()) GTEST_FAIL() << setup_error_;
+  }
+
+  static bool haveTilehunt() { return access((kBinDir + "/TILEHUNT").c_str(), X_OK) == 0; }
+
+  static VirtualDisplay display_;
+  static std::string setup_error_;
+};
+VirtualDisplay WindowEndToEnd::display_;
+std::string WindowEndToEnd::setup_error_;
+
+TEST_F(WindowEndToEnd, MenuCommandInterpretersComplaintClosingNoticeAndEnd) {
+  Program launcher({kBinDir + "/PLAYDEN", "Welcome", "back"}, kWordsDir);
+  const auto window = findWindow("PLAYDEN");
+  ASSERT_TRUE(window) << "no window; standard error: " << launcher.errors();
+  EXPECT_GE(window->width, 640);
+  EXPECT_GE(window->height, 480);
+
+  auto menu = waitFor(*window, 320, isMenu);
+  ASSERT_TRUE(menu) << "the menu did not appear";
+  expectMenu(*menu, kBanner);
+
+  // Digits, blank, Enter and arrows do nothing.
+  press(*window, "5 space Return Down");
+  pause(0.3);
+  auto still = Screen::grab(*window, 320);
+  ASSERT_TRUE(still);
+  EXPECT_TRUE(still->sameAs(*menu));
+
+  // "a" runs Q1, which no program answers: the command interpreter says so on the 40-column
+  // text screen, which stays up a while, and the menu comes back.
+  press(*window, "a");
+  const std::string complaint = "sh: 1: Q1: not found";
+  const auto complained = waitFor(*window, 320, [&](const Screen& s) { return s.row(1, kCyan) == complaint; }, 5);
+  ASSERT_TRUE(complained) << "the complaint did not appear";
+  const auto shown_at = Clock::now();
+  EXPECT_EQ(complained->at(300, 190), kBlue);
+  EXPECT_EQ(complained->windowCorner(), kBlue) << "the text screen's border colour";
+  EXPECT_EQ(complained->row(2, kCyan), "");
+  menu = waitFor(*window, 320, isMenu, 8);
+  ASSERT_TRUE(menu) << "the menu did not come back";
+  EXPECT_GE(secondsSince(shown_at), 2.0) << "the complaint was wiped before it could be read";
+  expectMenu(*menu, kBanner);
+
+  // Esc: the closing notice on the 80-column screen.
+  press(*window, "Escape");
+  const std::string version_line = " Version 1.5       .....   press a key when ready";
+  const auto notice = waitFor(*window, 640, [&](const Screen& s) { return s.row(24, kGrey) == version_line; }, 5);
+  ASSERT_TRUE(notice) << "no closing notice";
+  const std::string top = notice->row(1, kGrey);
+  const std::string bottom = notice->row(23, kGrey);
+  ASSERT_EQ(top.size(), 71u);
+  EXPECT_EQ(top, " " + pc("┌") + std::string(68, pc("─")[0]) + pc("┐"));
+  EXPECT_EQ(bottom, " " + pc("└") + std::string(68, pc("─")[0]) + pc("┘"));
+  for (int row = 2; row <= 22; ++row) {
+    const std::string line = notice->row(row, kGrey);
+    ASSERT_EQ(line.size(), 71u) << "row " << row;
+    EXPECT_EQ(line.substr(0, 2), " " + pc("│")) << "row " << row;
+    EXPECT_EQ(line.substr(70), pc("│")) << "row " << row;
+  }
+  EXPECT_EQ(notice->windowCorner(), kBlack);
+
+  // An arrow key ends it, and nothing is left running.
+  press(*window, "Right");
+  EXPECT_EQ(launcher.waitExit(5), std::optional<int>(0));
+  EXPECT_TRUE(launcher.leftBehind().empty());
+}
+
+TEST_F(WindowEndToEnd, ActivityRunsInTheLaunchersWindowAndTheMenuComesBack) {
+  if (!haveTilehunt()) GTEST_SKIP() << "TILEHUNT is not built";
+  Program launcher({kBinDir + "/PLAYDEN", "Welcome", "back"}, kWordsDir);
+  const auto window = findWindow("PLAYDEN");
+  ASSERT_TRUE(window) << launcher.errors();
+  ASSERT_TRUE(waitFor(*window, 320, isMenu));
+
+  press(*window, "k");
+  const auto title = waitFor(*window, 320, [](const Screen& s) { return s.shows(kWhite, "Now, press a key to begin . . ."); });
+  ASSERT_TRUE(title) << "TILEHUNT 1 did not show its title in the launcher's window";
+  EXPECT_TRUE(title->shows(kWhite, "Boxes --  1"));
+  EXPECT_EQ(windowsNamed("PLAYDEN"), 1);
+  EXPECT_EQ(windowsNamed("TILEHUNT"), 0) << "the child opened a window of its own";
+
+  // Into the game; "+" ends it where it waits for a box digit (a "+" typed while it shows its
+  // boxes is flushed away, so it is typed again until the game has ended).
+  press(*window, "space");
+  std::optional<Screen> menu;
+  for (int attempt = 0; attempt < 20 && !menu; ++attempt) {
+    pause(1.0);
+    press(*window, "plus");
+    menu = waitFor(*window, 320, isMenu, 1.5);
+  }
+  ASSERT_TRUE(menu) << "the menu did not come back after '+'";
+  expectMenu(*menu, kBanner);
+
+  press(*window, "Escape");
+  ASSERT_TRUE(waitFor(*window, 640, [](const Screen& s) { return s.shows(kGrey, "press a key when ready"); }));
+  press(*window, "x");
+  EXPECT_EQ(launcher.waitExit(5), std::optional<int>(0));
+  EXPECT_TRUE(launcher.leftBehind().empty());
+}
+
+TEST_F(WindowEndToEnd, ClosingTheWindowEndsTheLauncherAndItsChild) {
+  if (!haveTilehunt()) GTEST_SKIP() << "TILEHUNT is not built";
+  Program launcher({kBinDir + "/PLAYDEN"}, kWordsDir);
+  const auto window = findWindow("PLAYDEN");
+  ASSERT_TRUE(window) << launcher.errors();
+  ASSERT_TRUE(waitFor(*window, 320, isMenu));
+  press(*window, "k");
+  ASSERT_TRUE(waitFor(*window, 320, [](const Screen& s) { return s.shows(kWhite, "Now, press a key to begin"); }));
+
+  ASSERT_TRUE(sendCloseRequest(std::strtoul(window->id.c_str(), nullptr, 10)));
+  EXPECT_EQ(launcher.waitExit(3), std::optional<int>(0));
+  EXPECT_TRUE(launcher.leftBehind().empty());
+}
+
+TEST_F(WindowEndToEnd, ProgramEndingThroughAnErrorKeepsItsWindowUntilAKey) {
+  Program probe({kProbe, "error"}, kWordsDir);
+  const auto window = findWindow("PROBE");
+  ASSERT_TRUE(window) << probe.errors();
+  const std::string message = "Error 53: file not found";
+  ASSERT_TRUE(waitFor(*window, 640, [&](const Screen& s) { return s.row(1, kGrey) == message; }));
+  pause(1.0);
+  EXPECT_TRUE(probe.running()) << "the window closed before the message could be read";
+  press(*window, "Return");
+  EXPECT_EQ(probe.waitExit(5), std::optional<int>(1));
+  EXPECT_EQ(probe.errors(), "PROBE: " + message + " (PROBE.WRD)\n");
+}
+
+}  // namespace
+}  // namespace playden

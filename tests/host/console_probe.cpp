@@ -1,0 +1,17 @@
+// A small program of the package for the host tests. Run on an inherited console it prints its
+// command tail and the tick count, then waits for a key and ends with the key's code as its exit
+// status; with the tail "error" it stops on an unhandled error instead.
+#include "services/program_main.h"
+
+int main(int argc, char** argv) {
+  return playden::programMain(
+      argc, argv,
+      {"PROBE", "usage: console_probe [text]\n", nullptr, [](playden::Services& sv) {
+         const std::string tail = sv.commandTail();
+         if (tail == "error") sv.raiseError(playden::error_code::kFileNotFound, "PROBE.WRD");
+         sv.printText(tail);
+         sv.printNumber(sv.tickCount(), true);
+         const std::string key = sv.waitKey();
+         throw playden::ProgramEnd{static_cast<unsigned char>(key.back())};
+       }});
+}

@@ -1,0 +1,392 @@
+// The real-time host without a window: idle waits on the shared console, child programs through
+// the command interpreter on the same console, and the pieces of the window that need no
+// display (key codes, where the picture goes, the child's output on the screen).
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <climits>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "services/charset.h"
+#include "services/clock.h"
+#include "services/host/console_teletype.h"
+#include "services/host/key_map.h"
+#include "services/host/realtime_host.h"
+#include "services/host/screen_layout.h"
+#include "services/host/shared_console.h"
+
+namespace playden {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double secondsSince(Clock::time_point start) {
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+std::string rowText(const Console& console, int row) {
+  const int columns = console.mode == VideoMode::Text80 ? 80 : 40;
+  std::string text;
+  for (int col = 0; col < columns; ++col) text += static_cast<char>(console.cells[row - 1][col].ch);
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text;
+}
+
+std::string screenText(const Console& console) {
+  std::string text;
+  for (int row = 1; row <= kTextRows; ++row) text += rowText(console, row) + "\n";
+  return text;
+}
+
+int occurrences(const std::string& text, const std::string& part) {
+  int n = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
+// Waits (in the test, not in the host) until `done` holds, at most `seconds`.
+bool eventually(const std::function<bool()>& done, double seconds = 5) {
+  const auto start = Clock::now();
+  while (!done()) {
+    if (secondsSince(start) > seconds) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return true;
+}
+
+std::string testDirectory() {
+  char path[PATH_MAX + 1] = {};
+  const ssize_t n = readlink("/proc/self/exe", path, PATH_MAX);
+  std::string exe(path, n > 0 ? static_cast<std::size_t>(n) : 0);
+  return exe.substr(0, exe.rfind('/'));
+}
+
+// A process that is gone, or a zombie waiting to be reaped by whoever inherited it.
+bool processEnded(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  if (!stat) return true;
+  std::string line;
+  std::getline(stat, line);
+  const std::size_t paren = line.rfind(')');
+  return paren != std::string::npos && line.size() > paren + 2 && line[paren + 2] == 'Z';
+}
+
+class RealTimeHostTest : public ::testing::Test {
+ protected:
+  RealTimeHostTest() : shared_(SharedConsole::create()) {
+    Console& c = console();
+    // The launcher's screen for a child: 40 columns, cyan on blue.
+    c.mode = VideoMode::Text40;
+    c.text_foreground = 3;
+    c.text_background = 1;
+  }
+  Console& console() { return shared_.console(); }
+  RealTimeHostOptions options(int64_t hold_ns = 0) {
+    RealTimeHostOptions o;
+    o.program_name = "TEST";
+    o.children_in_own_group = true;
+    o.failed_child_hold_ns = hold_ns;
+    return o;
+  }
+
+  SharedConsole shared_;
+};
+
+TEST_F(RealTimeHostTest, IdleWaitEndsAtItsDeadlineOrAtOnceForAKeyOrAQuit) {
+  RealTimeHost host(shared_, options());
+  auto start = Clock::now();
+  host.idleUntil(host.nowNs() + 100'000'000, IdleReason::TickWait);
+  EXPECT_GE(secondsSince(start), 0.099);
+  EXPECT_LT(secondsSince(start), 0.5);
+
+  const std::function<void()> wakers[] = {[&] { typeKey(console(), 'k'); }, [&] { requestConsoleQuit(console()); }};
+  for (const auto& wake : wakers) {
+    std::thread other([&] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      wake();
+    });
+    start = Clock::now();
+    host.idleUntil(INT64_MAX, IdleReason::KeyPoll);  // no deadline: only the wake can end it
+    EXPECT_LT(secondsSince(start), 1.0);
+    other.join();
+  }
+  // Once quit is asked for, nothing waits any more.
+  start = Clock::now();
+  host.idleUntil(host.nowNs() + 5'000'000'000, IdleReason::TickWait);
+  EXPECT_LT(secondsSince(start), 0.1);
+}
+
+TEST_F(RealTimeHostTest, ChildOutputIsShownOnTheScreenAndItsStatusReturned) {
+  const struct {
+    const char* command;
+    int status;
+    std::vector<std::string> rows;
+  } cases[] = {
+      {"Q1", 127, {"sh: 1: Q1: not found"}},
+      {"echo one; echo two >&2; exit 3", 3, {"one", "two"}},
+      {"printf 'caf\\303'; printf '\\251 ok\\n'", 0, {pc("café ok")}},
+      {"kill -SEGV $$", 128 + SIGSEGV, {}},
+      {"true", 0, {}},
+  };
+  for (const auto& c : cases) {
+    SharedConsole shared = SharedConsole::create();
+    shared.console().mode = VideoMode::Text40;
+    RealTimeHost host(shared, options());
+    EXPECT_EQ(host.runChild(c.command), c.status) << c.command;
+    for (std::size_t i = 0; i < c.rows.size(); ++i) {
+      EXPECT_EQ(rowText(shared.console(), static_cast<int>(i) + 1), c.rows[i]) << c.command;
+    }
+    EXPECT_EQ(rowText(shared.console(), static_cast<int>(c.rows.size()) + 1), "") << c.command;
+  }
+}
+
+TEST_F(RealTimeHostTest, ChildRunsInTheCurrentDirectoryWithTheProgramFolderFirstOnPath) {
+  RealTimeHost host(shared_, options());
+  char cwd[PATH_MAX + 1] = {};
+  ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+  const std::string check = "if [ \"${PATH%%:*}\" = '" + testDirectory() + "' ] && [ \"$(pwd)\" = '" + cwd +
+                            "' ]; then echo same; else echo \"$PATH\"; pwd; fi";
+  ASSERT_EQ(host.runChild(check), 0);
+  EXPECT_EQ(rowText(console(), 1), "same") << screenText(console());
+}
+
+TEST_F(RealTimeHostTest, FailedChildKeepsItsScreenUntilAKeyWhichIsUsedUp) {
+  RealTimeHost host(shared_, options(10'000'000'000));
+  typeKey(console(), 'q');  // typed before the child ended: dropped, and it does not end the hold
+  std::thread typist([&] {
+    eventually([&] { return rowText(console(), 1) == "failed"; });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    typeKey(console(), 'x');
+  });
+  const auto start = Clock::now();
+  EXPECT_EQ(host.runChild("echo failed; exit 1"), 1);
+  typist.join();
+  EXPECT_GE(secondsSince(start), 0.3);
+  EXPECT_LT(secondsSince(start), 5.0);
+  EXPECT_EQ(console().key_head.load(), console().key_tail.load()) << "keys left for the menu";
+
+  RealTimeHost short_hold(shared_, options(300'000'000));
+  const auto again = Clock::now();
+  EXPECT_EQ(short_hold.runChild("exit 2"), 2);
+  EXPECT_GE(secondsSince(again), 0.3);
+  EXPECT_LT(secondsSince(again), 2.0);
+}
+
+TEST_F(RealTimeHostTest, ChildOnTheInheritedConsoleSharesScreenClockAndKeys) {
+  RealTimeHost host(shared_, options());
+  std::thread typist([&] {
+    eventually([&] { return rowText(console(), 1) == "hello there"; });
+    typeKey(console(), 'x');
+  });
+  const uint32_t ticks_before = static_cast<uint32_t>(tickCountAt(host.nowNs()));
+  EXPECT_EQ(host.runChild("console_probe hello there"), 'x');
+  typist.join();
+  const uint32_t ticks_after = static_cast<uint32_t>(tickCountAt(host.nowNs()));
+  const auto child_ticks = static_cast<uint32_t>(std::atoi(rowText(console(), 2).c_str()));
+  EXPECT_GE(child_ticks, ticks_before);
+  EXPECT_LE(child_ticks, ticks_after);
+}
+
+TEST_F(RealTimeHostTest, ChildErrorIsShownOnceAndFails) {
+  RealTimeHost host(shared_, options());
+  EXPECT_EQ(host.runChild("console_probe error"), 1);
+  EXPECT_EQ(occurrences(screenText(console()), "Error 53"), 1) << screenText(console());
+}
+
+TEST_F(RealTimeHostTest, ClosingEndsAChildThatListensAtOnce) {
+  RealTimeHost host(shared_, options());
+  std::thread closer([&] {
+    eventually([&] { return rowText(console(), 1) == "waiting"; });
+    requestConsoleQuit(console());
+    host.interruptChild();
+  });
+  const auto start = Clock::now();
+  EXPECT_EQ(host.runChild("console_probe waiting"), 0);
+  closer.join();
+  EXPECT_LT(secondsSince(start), 0.9) << "it ended by itself, before it would have been stopped";
+}
+
+TEST_F(RealTimeHostTest, ClosingStopsAChildThatDoesNotListenAndAllItStarted) {
+  RealTimeHost host(shared_, options());
+  std::thread closer([&] {
+    eventually([&] { return !rowText(console(), 1).empty(); });
+    requestConsoleQuit(console());
+    host.interruptChild();
+  });
+  const auto start = Clock::now();
+  const int status = host.runChild("sleep 30 & echo $!; sleep 30");
+  closer.join();
+  EXPECT_EQ(status, 128 + SIGKILL);
+  EXPECT_GE(secondsSince(start), 0.9);
+  EXPECT_LT(secondsSince(start), 3.0);
+  const pid_t background = std::atoi(rowText(console(), 1).c_str());
+  ASSERT_GT(background, 0);
+  EXPECT_TRUE(eventually([&] { return processEnded(background); }, 2)) << "process " << background << " left behind";
+}
+
+// Runs the probe as a user would, from a terminal; returns its status and what it printed.
+struct ProbeRun {
+  int status;
+  std::string out, err;
+};
+ProbeRun runProbeDirectly(const std::vector<std::string>& args) {
+  const std::string dir = "/tmp/playden-host-test-" + std::to_string(getpid());
+  std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u " + std::string(kConsoleFdVariable) +
+                        " '" + testDirectory() + "/console_probe'";
+  for (const auto& arg : args) command += " '" + arg + "'";
+  command += " >" + dir + ".out 2>" + dir + ".err";
+  const int raw = std::system(command.c_str());
+  auto slurp = [](const std::string& path) {
+    std::ifstream in(path);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::remove(path.c_str());
+    return text;
+  };
+  return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, slurp(dir + ".out"), slurp(dir + ".err")};
+}
+
+TEST(ProgramEntry, HelpAndVersionNeedNoDisplayAndNoDisplayIsSaidClearly) {
+  const ProbeRun help = runProbeDirectly({"--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.out, "PROBE version 1.5\nusage: console_probe [text]\n");
+  const ProbeRun version = runProbeDirectly({"--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out, "PROBE version 1.5\n");
+  // Only as the sole argument: otherwise it is a command tail like any other.
+  const ProbeRun tail = runProbeDirectly({"--help", "me"});
+  EXPECT_NE(tail.status, 0);
+  EXPECT_EQ(tail.out, "");
+  EXPECT_NE(tail.err.find("PROBE: no display available"), std::string::npos) << tail.err;
+}
+
+TEST(KeyCodes, KeysWithoutACharacterGiveThePcScanCodes) {
+  constexpr uint16_t x = kExtendedKey;
+  const struct {
+    SDL_Scancode scancode;
+    SDL_Keycode sym;
+    uint16_t modifiers;
+    uint16_t code;
+    const char* what;
+  } cases[] = {
+      {SDL_SCANCODE_ESCAPE, SDLK_ESCAPE, 0, 27, "Esc"},
+      {SDL_SCANCODE_RETURN, SDLK_RETURN, 0, 13, "Enter"},
+      {SDL_SCANCODE_KP_ENTER, SDLK_KP_ENTER, 0, 13, "keypad Enter"},
+      {SDL_SCANCODE_BACKSPACE, SDLK_BACKSPACE, 0, 8, "Backspace"},
+      {SDL_SCANCODE_TAB, SDLK_TAB, 0, 9, "Tab"},
+      {SDL_SCANCODE_TAB, SDLK_TAB, KMOD_LSHIFT, x | 15, "Shift+Tab"},
+      {SDL_SCANCODE_UP, SDLK_UP, 0, x | 72, "up"},
+      {SDL_SCANCODE_DOWN, SDLK_DOWN, 0, x | 80, "down"},
+      {SDL_SCANCODE_LEFT, SDLK_LEFT, 0, x | 75, "left"},
+      {SDL_SCANCODE_RIGHT, SDLK_RIGHT, KMOD_LSHIFT, x | 77, "Shift+right"},
+      {SDL_SCANCODE_RIGHT, SDLK_RIGHT, KMOD_LCTRL, x | 116, "Ctrl+right"},
+      {SDL_SCANCODE_HOME, SDLK_HOME, 0, x | 71, "Home"},
+      {SDL_SCANCODE_END, SDLK_END, 0, x | 79, "End"},
+      {SDL_SCANCODE_PAGEUP, SDLK_PAGEUP, 0, x | 73, "PgUp"},
+      {SDL_SCANCODE_PAGEDOWN, SDLK_PAGEDOWN, 0, x | 81, "PgDn"},
+      {SDL_SCANCODE_INSERT, SDLK_INSERT, 0, x | 82, "Ins"},
+      {SDL_SCANCODE_DELETE, SDLK_DELETE, 0, x | 83, "Del"},
+      {SDL_SCANCODE_F1, SDLK_F1, 0, x | 59, "F1"},
+      {SDL_SCANCODE_F10, SDLK_F10, 0, x | 68, "F10"},
+      {SDL_SCANCODE_F11, SDLK_F11, 0, x | 133, "F11"},
+      {SDL_SCANCODE_F12, SDLK_F12, 0, x | 134, "F12"},
+      {SDL_SCANCODE_F1, SDLK_F1, KMOD_LSHIFT, x | 84, "Shift+F1"},
+      {SDL_SCANCODE_F1, SDLK_F1, KMOD_LCTRL, x | 94, "Ctrl+F1"},
+      {SDL_SCANCODE_F1, SDLK_F1, KMOD_LALT, x | 104, "Alt+F1"},
+      {SDL_SCANCODE_F12, SDLK_F12, KMOD_LALT, x | 140, "Alt+F12"},
+      {SDL_SCANCODE_KP_8, SDLK_KP_8, 0, x | 72, "keypad 8, Num Lock off"},
+      {SDL_SCANCODE_KP_8, SDLK_KP_8, KMOD_NUM, 0, "keypad 8, Num Lock on: typed as text"},
+      {SDL_SCANCODE_A, SDLK_a, 0, 0, "a: typed as text"},
+      {SDL_SCANCODE_A, SDLK_a, KMOD_LCTRL, 1, "Ctrl+A"},
+      {SDL_SCANCODE_Z, SDLK_z, KMOD_RCTRL | KMOD_LSHIFT, 26, "Ctrl+Shift+Z"},
+      {SDL_SCANCODE_A, SDLK_a, KMOD_LALT, x | 30, "Alt+A"},
+      {SDL_SCANCODE_M, SDLK_m, KMOD_LALT, x | 50, "Alt+M"},
+      {SDL_SCANCODE_1, SDLK_1, KMOD_LALT, x | 120, "Alt+1"},
+      {SDL_SCANCODE_Q, SDLK_q, KMOD_RALT, 0, "right Alt (AltGr) types its character"},
+      {SDL_SCANCODE_LSHIFT, SDLK_LSHIFT, KMOD_LSHIFT, 0, "Shift alone"},
+      {SDL_SCANCODE_CAPSLOCK, SDLK_CAPSLOCK, 0, 0, "Caps Lock"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(pcKeyForKeyDown(c.scancode, c.sym, c.modifiers), c.code) << c.what;
+
+  EXPECT_TRUE(isFullScreenToggle(SDLK_RETURN, KMOD_LALT));
+  EXPECT_TRUE(isFullScreenToggle(SDLK_RETURN, KMOD_RALT));
+  EXPECT_FALSE(isFullScreenToggle(SDLK_RETURN, 0));
+  EXPECT_FALSE(isFullScreenToggle(SDLK_a, KMOD_LALT));
+}
+
+TEST(KeyCodes, TypedTextGivesPcCharacters) {
+  EXPECT_EQ(pcKeysForText("+"), std::vector<uint16_t>{'+'});
+  EXPECT_EQ(pcKeysForText("G"), std::vector<uint16_t>{'G'});
+  EXPECT_EQ(pcKeysForText("@ "), (std::vector<uint16_t>{'@', ' '}));
+  EXPECT_EQ(pcKeysForText("é"), std::vector<uint16_t>{130});
+  // No PC character: dropped, the others kept.
+  EXPECT_EQ(pcKeysForText("a€b"), (std::vector<uint16_t>{'a', 'b'}));
+  EXPECT_EQ(pcKeysForText("\xff"), std::vector<uint16_t>{});
+}
+
+TEST(ScreenLayout, PictureIsFourToThreeAtAWholeScaleWhereTheWindowAllows) {
+  const struct {
+    int window_width, window_height;
+    ScreenArea area;
+  } cases[] = {
+      {1008, 756, {24, 18, 960, 720}},    // the window as it opens
+      {960, 720, {0, 0, 960, 720}},       // no room left for a border
+      {1920, 1080, {320, 60, 1280, 960}}, // full screen: scale 4, not the 4.5 that would fit
+      {800, 600, {80, 60, 640, 480}},
+      {1000, 300, {340, 30, 320, 240}},   // a wide, low window
+      {200, 300, {0, 75, 200, 150}},      // smaller than one step: the shape is kept
+  };
+  for (const auto& c : cases) {
+    const ScreenArea a = screenArea(c.window_width, c.window_height);
+    EXPECT_EQ(a.x, c.area.x) << c.window_width << "x" << c.window_height;
+    EXPECT_EQ(a.y, c.area.y) << c.window_width << "x" << c.window_height;
+    EXPECT_EQ(a.width, c.area.width) << c.window_width << "x" << c.window_height;
+    EXPECT_EQ(a.height, c.area.height) << c.window_width << "x" << c.window_height;
+  }
+  EXPECT_EQ(openingScale(1920, 1050), 3);
+  EXPECT_EQ(openingScale(1366, 740), 2);
+  EXPECT_EQ(openingScale(640, 480), 1);
+  EXPECT_EQ(windowWidthAtScale(3), 1008);
+  EXPECT_EQ(windowHeightAtScale(3), 756);
+}
+
+TEST(Teletype, ChildOutputWrapsScrollsAndObeysControlCharacters) {
+  SharedConsole shared = SharedConsole::create();
+  Console& c = shared.console();
+  c.mode = VideoMode::Text40;
+  ConsoleTeletype tty(c);
+  tty.write("ab\rX\n");
+  tty.write("a\tb|c\bd\n");
+  tty.write(std::string(45, '=') + "\n");
+  EXPECT_EQ(rowText(c, 1), "Xb");
+  EXPECT_EQ(rowText(c, 2), "a       b|d");
+  EXPECT_EQ(rowText(c, 3), std::string(40, '='));
+  EXPECT_EQ(rowText(c, 4), "=====");
+  EXPECT_EQ(c.cursor_row, 4);
+  EXPECT_EQ(c.cursor_col, 0);
+
+  for (int line = 1; line <= 30; ++line) tty.write("L" + std::to_string(line) + "\n");
+  EXPECT_EQ(rowText(c, 24), "L30");
+  EXPECT_EQ(rowText(c, 1), "L7");
+  EXPECT_EQ(rowText(c, 25), "");
+
+  c.mode = VideoMode::Graphics;
+  c.cursor_row = 0;
+  c.cursor_col = 0;
+  tty.write("A");
+  for (int y = 0; y < kCellSize; ++y) {
+    for (int x = 0; x < kCellSize; ++x) {
+      EXPECT_EQ(c.pixels[y][x], (kPcFont8x8['A'][y] & (0x80 >> x)) ? 3 : 0) << x << "," << y;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace playden

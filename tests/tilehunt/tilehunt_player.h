@@ -1,0 +1,196 @@
+// Helpers that run TILEHUNT on the headless host: a folder of word files, and a player that
+// reads the board like a child (it remembers the word each box shows while it is open) and
+// presses the digit of the box whose word stands on the target line.
+#pragma once
+
+#include <stdlib.h>
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "services/host/headless_host.h"
+#include "services/picture.h"
+#include "tilehunt/tilehunt.h"
+#include "tilehunt/tilehunt_data.h"
+
+namespace playden::tilehunt_test {
+
+// A temporary folder that holds the word files of a run.
+class WordFolder {
+ public:
+  WordFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "tilehunt-XXXXXX").string();
+    path_ = mkdtemp(pattern.data());
+  }
+  ~WordFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  WordFolder(const WordFolder&) = delete;
+  WordFolder& operator=(const WordFolder&) = delete;
+
+  void write(const std::string& name, const std::string& contents) const {
+    std::ofstream(path_ + "/" + name, std::ios::binary) << contents;
+  }
+  // One word a line.
+  void writeWords(const std::string& name, const std::vector<std::string>& words) const {
+    std::string contents;
+    for (const auto& word : words) contents += word + "\r\n";
+    write(name, contents);
+  }
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+// Twenty distinct words for a level, each tagged with the level so a test can tell the files apart.
+inline std::vector<std::string> levelWords(int level) {
+  static const char* const kStems[20] = {"sun",  "cat",  "dog",  "hat",  "red",  "big",  "run",
+                                         "jump", "look", "play", "blue", "tree", "fish", "cake",
+                                         "milk", "ball", "duck", "star", "boat", "frog"};
+  std::vector<std::string> words;
+  for (const char* stem : kStems) words.push_back(stem + std::to_string(level));
+  return words;
+}
+
+struct Cell {
+  int row, column;
+};
+constexpr Cell kWordCell[4] = {{4, 8}, {4, 28}, {12, 8}, {12, 28}};
+constexpr Cell kTargetCell = {20, 18};
+constexpr int kWordField = 11;
+
+inline std::string trimmed(std::string text) {
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text;
+}
+
+// Watches the board at every polling point and knows the right answer at every choice.
+class Player {
+ public:
+  explicit Player(HeadlessHost& host) : host_(host) {}
+
+  // Call at every polling point: notes the word of each box that has just opened.
+  void watch() {
+    const uint32_t seq = host_.console().screen_seq.load();
+    if (seq == last_seq_) return;
+    last_seq_ = seq;
+    for (int n = 1; n <= 4; ++n) {
+      const std::optional<std::string> word = shownWord(n);
+      const bool open = word.has_value();
+      if (open && !open_[n - 1]) {
+        box_word_[n - 1] = *word;
+        // A box opened while no target is shown is a preview: its word was just dealt.
+        if (trimmed(host_.textAt(kTargetCell.row, kTargetCell.column, 16)).empty()) previewed_.push_back(*word);
+      }
+      open_[n - 1] = open;
+    }
+  }
+
+  // The word box n shows while it is open (its picture gone, the word printed), else nothing.
+  std::optional<std::string> shownWord(int n) const {
+    const std::string field = host_.textAt(kWordCell[n - 1].row, kWordCell[n - 1].column, kWordField);
+    if (field.find('\x01') != std::string::npos) return std::nullopt;
+    std::string word = trimmed(field);
+    if (word.empty()) return std::nullopt;
+    return word;
+  }
+  // True while box n is drawn closed (its word cells show the picture).
+  bool closed(int n) const {
+    return host_.textAt(kWordCell[n - 1].row, kWordCell[n - 1].column, kWordField).find('\x01') != std::string::npos;
+  }
+
+  // The box whose word is on the target line, or 0.
+  int rightDigit() const {
+    for (int n = 1; n <= 4; ++n) {
+      const std::string& word = box_word_[n - 1];
+      if (word.empty() || !closed(n)) continue;
+      if (host_.textAt(kTargetCell.row, kTargetCell.column, static_cast<int>(word.size()) + 6) == word + "      ") {
+        return n;
+      }
+    }
+    return 0;
+  }
+  std::string target() const {
+    return trimmed(host_.textAt(kTargetCell.row, kTargetCell.column, 16));
+  }
+
+  const std::string& boxWord(int n) const { return box_word_[n - 1]; }
+  // Every word seen in a preview, in order: four a set, twenty a game.
+  const std::vector<std::string>& previewed() const { return previewed_; }
+
+ private:
+  HeadlessHost& host_;
+  uint32_t last_seq_ = ~0u;
+  std::array<std::string, 4> box_word_;
+  std::array<bool, 4> open_{};
+  std::vector<std::string> previewed_;
+};
+
+inline void runTilehunt(HeadlessHost& host) {
+  host.run(tilehuntData(), [](Services& services) { Tilehunt(services).run(); });
+}
+
+// Plays `games` whole games without a mistake, starting with a blank at the prompt, and stops at
+// the first choice after them. `at_choice` (if given) looks at every choice before it is answered,
+// with the number of choices made so far. Returns the number of choices made.
+inline int playGames(HeadlessHost& host, Player& player, int games,
+                     const std::function<void(int)>& at_choice = {}) {
+  int choices = 0;
+  const int choices_wanted = games * 20;
+  auto previous_poll = host.on_poll;
+  host.on_poll = [&player, previous_poll](HeadlessHost& h) {
+    player.watch();
+    if (previous_poll) previous_poll(h);
+  };
+  bool started = false;
+  host.on_key_wait = [&](HeadlessHost& h) {
+    if (!started) {  // the prompt
+      started = true;
+      h.type(' ');
+      return;
+    }
+    player.watch();
+    if (at_choice) at_choice(choices);
+    if (choices == choices_wanted) return;
+    const int digit = player.rightDigit();
+    if (digit == 0) return;
+    ++choices;
+    h.type(static_cast<uint16_t>('0' + digit));
+  };
+  runTilehunt(host);
+  return choices;
+}
+
+// The pictures of the built-in tables, in stream order.
+inline std::vector<std::vector<int16_t>> builtinPictures() {
+  const BuiltinData data = tilehuntData();
+  std::vector<std::vector<int16_t>> pictures;
+  for (std::size_t i = 0; i + 1 < data.size();) {
+    const int words = pictureWords(data[i].int_value / 2, data[i + 1].int_value);
+    std::vector<int16_t> picture;
+    for (int w = 0; w < words; ++w) picture.push_back(data[i + w].int_value);
+    pictures.push_back(std::move(picture));
+    i += static_cast<std::size_t>(words);
+  }
+  return pictures;
+}
+
+// Copies a picture into an image of `width` pixels a row whose top row is screen row `top`.
+inline void paint(std::vector<uint8_t>& image, int width, int top, int x, int y, const std::vector<int16_t>& picture) {
+  for (int py = 0; py < picture[1]; ++py) {
+    for (int px = 0; px < picture[0] / 2; ++px) {
+      image[static_cast<std::size_t>((y - top + py) * width + x + px)] =
+          static_cast<uint8_t>(pictureColour(picture, px, py));
+    }
+  }
+}
+
+}  // namespace playden::tilehunt_test

@@ -1,0 +1,399 @@
+#include "tilehunt/tilehunt.h"
+
+#include <iterator>
+#include <string_view>
+
+namespace playden {
+
+namespace {
+constexpr int kPalette = 1;  // cyan, magenta, white
+constexpr std::string_view kQuitKey = "+";
+constexpr std::string_view kEsc = "\x1b";
+
+// Waits on the clock-tick counter: the long pause returns at the 38th change of the tick byte
+// (about two seconds), the parade's short pause at the 3rd.
+constexpr int kLongPauseTicks = 37;
+constexpr int kShortPauseTicks = 2;
+
+// Tones of play.
+constexpr int kPreviewTone_hz[4] = {500, 450, 400, 360};  // box 1 to box 4
+constexpr double kPreviewToneTicks = 2;
+constexpr int kBuzz_hz = 50;
+constexpr double kBuzzTicks = 18;
+constexpr int kMatchRiseBase_hz = 500;  // rises 510 ... 580
+constexpr int kMatchFallBase_hz = 590;  // falls 580 ... 510
+constexpr int kMatchStep_hz = 10;
+constexpr double kMatchRiseTicks = 1;
+constexpr double kMatchFallTicks = 2;
+constexpr int kSetToneLow_hz = 600;
+constexpr int kSetToneHigh_hz = 700;
+constexpr double kSetToneTicks = 1;
+// The fanfares blink the background through colour numbers 1 to 8: blue, green, cyan, red,
+// magenta, brown, light grey, dark grey.
+constexpr int kBlinkColours = 8;
+
+// The board: box n's top-left corner and the text cell where its word is printed.
+struct BoxPlace {
+  int x, y;
+  int word_row, word_column;
+};
+constexpr BoxPlace kBoxPlace[4] = {{16, 5, 4, 8}, {176, 5, 4, 28}, {16, 70, 12, 8}, {176, 70, 12, 28}};
+constexpr int kTargetRow = 20;
+constexpr int kTargetColumn = 18;
+constexpr int kProgressColumn = 20;
+constexpr int kFirstMarkRow = 2;
+constexpr int kMarkRowStep = 2;
+constexpr std::string_view kWordEraser = "           ";      // the 11 cells of a word field
+constexpr std::string_view kTargetTail = "      ";           // after the target word
+constexpr std::string_view kTargetEraser = "                ";  // the whole target line
+constexpr std::string_view kProgressMark = "\xB2\xB2";        // two dark-shade blocks
+
+// The parade: figures walk left along y = 100; the three figures of a band stand 28 pixels
+// apart, each frame of a step is drawn 2 pixels further left, and a step advances 8 pixels.
+constexpr int kParadeTop = 100;
+constexpr int kFigureSpacing = 28;
+constexpr int kFrameShift = 2;
+constexpr int kParadeStep = 8;
+constexpr int kParadeEnd = 70;  // the parade has crossed once x falls below this
+
+// The parade tune, queued part by part by the music-refill handler while the parade marches.
+constexpr int kRefillThreshold = 4;
+constexpr int kTunePartCount = 4;
+constexpr std::string_view kTuneParts[kTunePartCount] = {
+    "T80 O2 MB MS L8 O1AO2C#E4 O1A16P16O2 C#16E5. O1AO2C#E4 O1A16P16O2C#16E5.",
+    "T80 O2 MB MS L8 DF#A4 D16P16F#16A5. O1 AO2C#E4 O1A16P16O2C#16E5",
+    "T80 O2 MB MS L8 E16E16E8 E16E16E8",
+    "T80 O2 MB MS L8 E16E16E16 D. C# O1 B A. A8O2 C#16E8A4",
+};
+}  // namespace
+
+// Backgrounds: blue, red, black, brown. Parades: the marching band, the carnival float, the
+// dancing clown, and scissors, pinwheel and bicycle.
+const Tilehunt::Level Tilehunt::kLevelTable[4] = {
+    {"TILE1.WRD", 1, {280, 3, {Figure::Horn, Figure::Drummer, Figure::Dancer}, {1, 2, 3, 4}}},
+    {"TILE2.WRD", 4, {250, 1, {Figure::Float}, {1, 2, 3, 2}}},
+    {"TILE3.WRD", 0, {250, 1, {Figure::Clown}, {1, 2, 3, 4}}},
+    {"TILE4.WRD", 6, {280, 3, {Figure::Scissors, Figure::Pinwheel, Figure::Bicycle}, {1, 2, 3, 2}}},
+};
+
+Tilehunt::~Tilehunt() {
+  // The refill handler refers to this object: it must not be called once the game is gone.
+  sv_.sound().musicRefillEvent(false);
+}
+
+void Tilehunt::run() {
+  sv_.graphicsScreen();
+  // The four tune parts are constants of the program (kTuneParts).
+  sv_.randomize();
+  computeLevel();
+  lookUpLevel();
+  sv_.setColours(level().background, kPalette);
+  try {
+    readWordFile();
+    showTitle();
+    loadPictures();
+    showPrompt();
+    // The first key only starts the game: the keyboard is not flushed first, so a key pressed
+    // while the pictures loaded counts, and "+" or Esc do not quit here.
+    sv_.waitKey();
+    sv_.clearScreen();
+    for (;;) game();
+  } catch (const RunError& error) {
+    errorHandler(error.code());
+  }
+}
+
+// --- Start-up -------------------------------------------------------------------------------
+
+void Tilehunt::computeLevel() { level_ = Services::realToInteger(Services::textToNumber(sv_.commandTail())); }
+
+void Tilehunt::lookUpLevel() {
+  // Raised before the error handler is installed, so the services layer reports it.
+  if (level_ < 1 || level_ > static_cast<int>(std::size(kLevelTable))) sv_.raiseError(error_code::kNoMatchingCase);
+}
+
+void Tilehunt::readWordFile() {
+  TextFile file = sv_.openTextFile(level().word_file);
+  for (auto& word : word_list_) word = file.nextItem();
+  file.close();
+}
+
+void Tilehunt::showTitle() {
+  sv_.printText("               Boxes -- ", false);
+  sv_.printNumber(level_, true);
+  sv_.printText("");
+  sv_.printText("           I've got 20 words");
+  sv_.printText("");
+  sv_.printText("    I'm hiding them behind some boxes");
+  sv_.printText("");
+  sv_.printText("     Can you find the matching words?");
+  sv_.printText("");
+  sv_.printText("If you find all 20, it's Mardi Gras Time");
+  sv_.printText("");
+  sv_.printText("   Remember, press '+' or Esc to quit");
+}
+
+void Tilehunt::loadPictures() {
+  for (auto& picture : box_) sv_.dataPicture(picture);
+  for (auto& picture : dancer_) sv_.dataPicture(picture);
+  for (auto& picture : drummer_) sv_.dataPicture(picture);
+  for (auto& picture : horn_) sv_.dataPicture(picture);
+  for (auto& picture : float_) sv_.dataPicture(picture);
+  for (auto& picture : clown_) sv_.dataPicture(picture);
+  for (auto& picture : bicycle_) sv_.dataPicture(picture);
+  for (auto& picture : pinwheel_) sv_.dataPicture(picture);
+  for (auto& picture : scissors_) sv_.dataPicture(picture);
+}
+
+void Tilehunt::showPrompt() {
+  sv_.printText("");
+  sv_.printText("       Now, press a key to begin . . .");
+}
+
+void Tilehunt::errorHandler(int code) {
+  if (code == error_code::kFileNotFound) {
+    sv_.printText("Word File missing . . . run TILEEDIT");
+  } else {
+    sv_.printText("Error type ", false);
+    sv_.printNumber(code, true);
+  }
+  sv_.end();
+}
+
+// --- Game, set and turn ---------------------------------------------------------------------
+
+void Tilehunt::game() {
+  sv_.sound().musicRefillEvent(false);
+  sv_.sound().registerMusicRefill(kRefillThreshold, [this] { musicRefill(); });
+  fillWordPool();
+  mark_row_ = kFirstMarkRow;
+  while (pool_size_ >= kBoxes) playSet();
+  sv_.clearScreen();
+  parade();
+}
+
+void Tilehunt::fillWordPool() {
+  word_pool_ = word_list_;
+  pool_size_ = kWordCount;
+}
+
+void Tilehunt::playSet() {
+  drawClosedBoard();
+  longPause();
+  deal();
+  preview();
+  setPending();
+  while (pending_count_ > 0) takeTurn();
+  markProgress();
+  mark_row_ += kMarkRowStep;
+}
+
+void Tilehunt::deal() {
+  for (int j = 1; j <= kBoxes; ++j) {
+    const int r = randomIndex(pool_size_);
+    box_word_[j - 1] = word_pool_[r - 1];
+    word_pool_[r - 1] = word_pool_[pool_size_ - 1];
+    --pool_size_;
+  }
+}
+
+void Tilehunt::preview() {
+  for (int n = 1; n <= kBoxes; ++n) {
+    sv_.playTone(kPreviewTone_hz[n - 1], kPreviewToneTicks);
+    openBox(n);
+    longPause();
+    closeBox(n);
+  }
+}
+
+void Tilehunt::setPending() {
+  for (int n = 1; n <= kBoxes; ++n) {
+    pending_[n - 1] = n;
+    found_[n - 1] = false;
+  }
+  pending_count_ = kBoxes;
+}
+
+void Tilehunt::takeTurn() {
+  target_position_ = randomIndex(pending_count_);
+  target_ = pending_[target_position_ - 1];
+  showTarget();
+  readChoice();
+  openBox(choice_);
+  if (choice_ == target_) {
+    rightChoice();
+  } else {
+    wrongChoice();
+  }
+}
+
+void Tilehunt::readChoice() {
+  // Keys typed while the game was busy are dropped, so only a key pressed now counts.
+  sv_.flushKeyboard();
+  for (;;) {
+    const std::string key = sv_.waitKey();
+    if (key == kQuitKey || key == kEsc) sv_.end();
+    // Compared as text: keys without a character begin with code 0 and fall below "0".
+    if (key.size() == 1 && key > "0" && key < "5" && !found_[key[0] - '1']) {
+      choice_ = key[0] - '0';
+      return;
+    }
+  }
+}
+
+void Tilehunt::wrongChoice() {
+  sv_.playTone(kBuzz_hz, kBuzzTicks);
+  longPause();  // the wrong box's word stays in view meanwhile
+  closeBox(choice_);
+}
+
+void Tilehunt::rightChoice() {
+  showWord(target_);
+  matchFanfare();
+  found_[target_ - 1] = true;
+  pending_[target_position_ - 1] = pending_[pending_count_ - 1];
+  --pending_count_;
+  if (pending_count_ > 0) {
+    longPause();
+    clearTarget();
+    eraseWord(target_);
+  } else {
+    eraseWord(target_);
+    clearTarget();
+    setFanfare();
+  }
+}
+
+void Tilehunt::matchFanfare() {
+  for (int n = 1; n <= kBlinkColours; ++n) {
+    sv_.playTone(kMatchRiseBase_hz + kMatchStep_hz * n, kMatchRiseTicks);
+    sv_.setColours(n, kPalette);
+  }
+  sv_.setColours(level().background, kPalette);
+  for (int n = 1; n <= kBlinkColours; ++n) sv_.playTone(kMatchFallBase_hz - kMatchStep_hz * n, kMatchFallTicks);
+}
+
+void Tilehunt::setFanfare() {
+  for (int n = 1; n <= kBlinkColours; ++n) {
+    sv_.playTone(kSetToneLow_hz, kSetToneTicks);
+    sv_.setColours(n, kPalette);
+    sv_.playTone(kSetToneHigh_hz, kSetToneTicks);
+  }
+  sv_.setColours(level().background, kPalette);
+}
+
+int Tilehunt::randomIndex(int m) {
+  return Services::realToInteger(sv_.random() * static_cast<float>(m - 1) + 1.0f);
+}
+
+void Tilehunt::longPause() { sv_.tickCounterWait(kLongPauseTicks); }
+
+// --- The board ------------------------------------------------------------------------------
+
+void Tilehunt::drawClosedBoard() {
+  for (int n = 1; n <= kBoxes; ++n) closeBox(n);
+}
+
+void Tilehunt::openBox(int n) {
+  // XOR over the closed box clears its whole rectangle to the background.
+  sv_.putPicture(kBoxPlace[n - 1].x, kBoxPlace[n - 1].y, box_[n - 1], PutMode::Xor);
+  showWord(n);
+}
+
+void Tilehunt::closeBox(int n) {
+  sv_.putPicture(kBoxPlace[n - 1].x, kBoxPlace[n - 1].y, box_[n - 1], PutMode::Copy);
+}
+
+void Tilehunt::showWord(int n) {
+  sv_.cursor(kBoxPlace[n - 1].word_row, kBoxPlace[n - 1].word_column);
+  sv_.printText(box_word_[n - 1], false);
+}
+
+void Tilehunt::eraseWord(int n) {
+  sv_.cursor(kBoxPlace[n - 1].word_row, kBoxPlace[n - 1].word_column);
+  sv_.printText(kWordEraser, false);
+}
+
+void Tilehunt::showTarget() {
+  sv_.cursor(kTargetRow, kTargetColumn);
+  sv_.printText(box_word_[target_ - 1], false);
+  sv_.printText(kTargetTail, false);
+}
+
+void Tilehunt::clearTarget() {
+  sv_.cursor(kTargetRow, kTargetColumn);
+  sv_.printText(kTargetEraser, false);
+}
+
+void Tilehunt::markProgress() {
+  sv_.cursor(mark_row_, kProgressColumn);
+  sv_.printText(kProgressMark, false);
+}
+
+// --- The parade and its tune ----------------------------------------------------------------
+
+void Tilehunt::parade() {
+  sv_.sound().musicRefillEvent(true);
+  part_counter_ = 2;
+  sv_.playTune(kTuneParts[0]);  // background music: the parade moves while it sounds
+  parade_x_ = level().parade.start_x;
+  drawFrame(1);
+  shortPause();
+  for (;;) {
+    eraseFrame(1);
+    for (int k = 2; k <= kFramesPerStep; ++k) {
+      drawFrame(k);
+      shortPause();
+      eraseFrame(k);
+    }
+    parade_x_ -= kParadeStep;
+    if (parade_x_ < kParadeEnd) return;
+    drawFrame(1);
+    shortPause();
+  }
+}
+
+void Tilehunt::drawFrame(int k) { putFrame(k, PutMode::Copy); }
+
+// Each frame is drawn on empty background, so drawing it again in XOR mode restores the
+// background exactly. The figures left of a neighbour keep their four rightmost columns empty,
+// so the neighbour drawn over them spoils nothing.
+void Tilehunt::eraseFrame(int k) { putFrame(k, PutMode::Xor); }
+
+void Tilehunt::putFrame(int k, PutMode mode) {
+  const Parade& p = level().parade;
+  const int left = parade_x_ - kFrameShift * (k - 1) - kFigureSpacing * (p.figures - 1);
+  for (int i = 0; i < p.figures; ++i) {
+    sv_.putPicture(left + kFigureSpacing * i, kParadeTop, figurePicture(p.figure[i], p.picture_of_frame[k - 1]),
+                   mode);
+  }
+}
+
+std::span<const int16_t> Tilehunt::figurePicture(Figure figure, int number) const {
+  using enum Figure;
+  switch (figure) {
+    case Dancer: return dancer_[number - 1];
+    case Drummer: return drummer_[number - 1];
+    case Horn: return horn_[number - 1];
+    case Float: return float_[number - 1];
+    case Clown: return clown_[number - 1];
+    case Bicycle: return bicycle_[number - 1];
+    case Pinwheel: return pinwheel_[number - 1];
+    case Scissors: return scissors_[number - 1];
+  }
+  return {};
+}
+
+void Tilehunt::shortPause() { sv_.tickCounterWait(kShortPauseTicks); }
+
+void Tilehunt::musicRefill() {
+  if (part_counter_ >= 1 && part_counter_ <= kTunePartCount) {
+    sv_.playTune(kTuneParts[part_counter_ - 1]);
+  } else {
+    // The last part is queued: the notes still waiting play out.
+    sv_.sound().musicRefillEvent(false);
+  }
+  ++part_counter_;
+}
+
+}  // namespace playden

@@ -1,0 +1,62 @@
+// Developer tool: plays tune strings through the sound service, in virtual time, and writes what
+// the speaker sounds to a WAV file, for checking a tune by ear or with sox.
+// usage: playtune [--rate HZ] OUT.wav TUNE [TUNE ...]
+// The tunes are played one after another, as a program would play them, and the file ends when
+// the last entry has finished (articulation gap included).
+#include <cstdio>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "services/host/headless_host.h"
+#include "services/services.h"
+
+namespace {
+
+// Plays the tunes on any host and waits until they have finished sounding.
+int playTunes(playden::Host& host, const std::vector<std::string>& tunes) {
+  return playden::runProgram(host, {}, [&](playden::Services& services) {
+    for (const std::string& tune : tunes) services.playTune(tune);
+    services.sound().waitForSilence();
+  });
+}
+
+int usage() {
+  std::cerr << "usage: playtune [--rate HZ] OUT.wav TUNE [TUNE ...]\n"
+               "Plays the tune strings one after another and writes the speaker to OUT.wav\n"
+               "(16-bit mono). Output goes to a WAV file only.\n";
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  int rate = 44100;
+  if (args.size() >= 2 && args[0] == "--rate") {
+    try {
+      rate = std::stoi(args[1]);
+    } catch (...) {
+      return usage();
+    }
+    if (rate < 8000 || rate > 192000) return usage();
+    args.erase(args.begin(), args.begin() + 2);
+  }
+  if (args.size() < 2) return usage();
+  const std::string out = args[0];
+  const std::vector<std::string> tunes(args.begin() + 1, args.end());
+
+  playden::HeadlessHost host;
+  if (playTunes(host, tunes) != 0) {
+    std::cerr << "playtune: " << host.unhandledError() << '\n';
+    return 1;
+  }
+  const int64_t end_ns = host.nowNs();
+  if (!host.writeWav(out, 0, end_ns, rate)) {
+    std::cerr << "playtune: cannot write " << out << '\n';
+    return 1;
+  }
+  std::printf("%s: %.3f s, %zu speaker events\n", out.c_str(), static_cast<double>(end_ns) / 1e9,
+              host.speakerEvents().size());
+  return 0;
+}
