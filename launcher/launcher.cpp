@@ -15,7 +15,7 @@ constexpr std::string_view kClosingWords[] = {
     "",
     "                P L A Y D E N   -   learning games at home",
     "",
-    "  Thank you for playing!  Each letter of the menu starts an activity:",
+    "  Thank you for playing!  Each letter on the menu starts a game:",
     "",
     "     G H I J    Word reading: read each word and earn a picture,",
     "                levels 1 to 4.",
@@ -36,6 +36,12 @@ constexpr std::string_view kClosingWords[] = {
 };
 constexpr int kFrameInside = 68;
 static_assert(std::size(kClosingWords) == 21, "the notice is 23 lines with its frame");
+static_assert([] {
+  for (std::string_view words : kClosingWords) {
+    if (words.size() > kFrameInside) return false;
+  }
+  return true;
+}(), "every line fits inside the frame");
 }  // namespace
 
 void Launcher::run() {
