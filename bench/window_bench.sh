@@ -17,8 +17,7 @@ idle_seconds=${IDLE_SECONDS:-20}
 work=$(mktemp -d /tmp/window-bench.XXXXXX)
 pids=()
 cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  wait 2>/dev/null || true
+  for pid in "${pids[@]}"; do kill -KILL "$pid" 2>/dev/null || true; done
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -37,8 +36,8 @@ first_frame() {  # prints milliseconds; ends the program afterwards
   local ms pid
   ms=$("$work/first_frame" "$@" 2>"$work/pid")
   pid=$(head -1 "$work/pid")
-  kill "$pid" 2>/dev/null || true
-  while kill -0 "$pid" 2>/dev/null; do sleep 0.02; done
+  kill -KILL "$pid" 2>/dev/null || true
+  sleep 0.2
   echo "$ms"
 }
 median() { sort -n | awk '{v[NR]=$1} END {print (NR % 2) ? v[(NR+1)/2] : (v[NR/2] + v[NR/2+1]) / 2}'; }
@@ -71,7 +70,7 @@ idle() {  # prints: cpu% (schedstat) cpu% (stat) rss_kb
   ns1=$(cpu_ns "$pid")
   t1=$(cpu_ticks "$pid")
   rss=$(awk '/^VmRSS/ {print $2}' /proc/"$pid"/status)
-  kill "$pid"
+  kill -KILL "$pid"
   awk -v ns=$((ns1 - ns0)) -v ticks=$((t1 - t0)) -v hz="$(getconf CLK_TCK)" -v s="$idle_seconds" -v rss="$rss" \
     'BEGIN {printf "%.3f %.3f %d\n", ns / (s * 1e9) * 100, ticks / hz / s * 100, rss}'
 }

@@ -19,7 +19,7 @@ constexpr std::string_view kClosingWords[] = {
     "",
     "     G H I J    Word reading: read each word and earn a picture,",
     "                levels 1 to 4.",
-    "     K L M N    Word boxes: find the word behind the numbered boxes,",
+    "     K L M N    Word boxes: find the word behind the numbered box,",
     "                levels 1 to 4.",
     "     O P Q R    Parcel post: count power pellets by twos or fives",
     "                and beam a parcel to a state, four editions.",

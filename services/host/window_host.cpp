@@ -1,5 +1,8 @@
 #include "services/host/window_host.h"
 
+#include <pthread.h>
+#include <signal.h>
+
 #include <algorithm>
 #include <chrono>
 #include <climits>
@@ -32,7 +35,25 @@ bool isModifierKey(SDL_Keycode sym) {
 }
 }  // namespace
 
+namespace {
+// The signals that ask a program to end: they close the window like its close button does.
+sigset_t closingSignals() {
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, SIGINT);
+  sigaddset(&set, SIGTERM);
+  sigaddset(&set, SIGHUP);
+  return set;
+}
+}  // namespace
+
 bool WindowHost::openDisplay(std::string& error) {
+  // SDL's own handlers would post the quit event from inside the signal handler; instead the
+  // signals are blocked in every thread (SDL's included, so this comes first) and one thread
+  // takes them calmly with sigwait.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  const sigset_t signals = closingSignals();
+  pthread_sigmask(SIG_BLOCK, &signals, nullptr);
   // A 320 x 200 screen needs no graphics processor: SDL's software path maps the window sooner
   // and uses a fraction of the memory of an accelerated one.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -116,6 +137,17 @@ void WindowHost::watch(const void* word, uint32_t (*value)(const Console&), Noti
 }
 
 void WindowHost::startWatchers() {
+  signal_watcher_ = std::thread([this] {
+    const sigset_t signals = closingSignals();
+    for (;;) {
+      int signal_number = 0;
+      if (sigwait(&signals, &signal_number) != 0) continue;
+      if (watchers_stopping_.load()) return;
+      SDL_Event event{};
+      event.type = SDL_QUIT;
+      SDL_PushEvent(&event);
+    }
+  });
   watchers_running_ = 2;
   screen_watcher_ = std::thread([this] {
     watch(&console_.screen_seq, [](const Console& c) { return c.screen_seq.load(std::memory_order_acquire); },
@@ -135,6 +167,8 @@ void WindowHost::stopWatchers() {
   }
   screen_watcher_.join();
   speaker_watcher_.join();
+  pthread_kill(signal_watcher_.native_handle(), SIGTERM);
+  signal_watcher_.join();
 }
 
 void WindowHost::present() {

@@ -75,6 +75,7 @@ class WindowHost {
   std::atomic<int> watchers_running_ = 0;
   std::thread screen_watcher_;
   std::thread speaker_watcher_;
+  std::thread signal_watcher_;
 
   std::unique_ptr<SpeakerAudio> audio_;
 
