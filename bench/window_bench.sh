@@ -11,7 +11,7 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$top/build}" && pwd)
 playden="$build/bin/PLAYDEN"
 [ -x "$playden" ] || { echo "window_bench: $playden is not built" >&2; exit 1; }
-runs=${RUNS:-10}
+runs=${RUNS:-20}
 idle_seconds=${IDLE_SECONDS:-20}
 
 work=$(mktemp -d /tmp/window-bench.XXXXXX)
@@ -25,7 +25,7 @@ trap cleanup EXIT
 g++ -O2 -o "$work/bare_window" "$top/bench/bare_window.cpp" $(sdl2-config --cflags --libs)
 g++ -O2 -o "$work/first_frame" "$top/bench/first_frame.cpp" -lX11
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/display" >/dev/null 2>&1 &
 pids+=($!)
 for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
 export DISPLAY=":$(head -1 "$work/display")"
@@ -50,6 +50,8 @@ for _ in $(seq "$runs"); do
 done
 bare_ms=$(median <"$work/bare.ms")
 playden_ms=$(median <"$work/playden.ms")
+bare_min=$(sort -n "$work/bare.ms" | head -1)
+playden_min=$(sort -n "$work/playden.ms" | head -1)
 
 # Idle CPU and memory at the menu.
 cpu_ns() {  # CPU time of all threads of a process, in nanoseconds
@@ -78,8 +80,11 @@ read -r playden_cpu playden_cpu_stat playden_rss < <(idle "$playden" "Benchmark 
 read -r bare_cpu bare_cpu_stat bare_rss < <(idle "$work/bare_window")
 
 echo "window benchmark under Xvfb ($DISPLAY), SDL audio: dummy"
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN {print a / b}'; }
 printf '  first frame       PLAYDEN %7.1f ms   bare SDL2 window %7.1f ms   ratio %.2f (target <= 1.2; median of %d)\n' \
-  "$playden_ms" "$bare_ms" "$(awk -v a="$playden_ms" -v b="$bare_ms" 'BEGIN {print a / b}')" "$runs"
+  "$playden_ms" "$bare_ms" "$(ratio "$playden_ms" "$bare_ms")" "$runs"
+printf '                    PLAYDEN %7.1f ms   bare SDL2 window %7.1f ms   ratio %.2f (fastest run)\n' \
+  "$playden_min" "$bare_min" "$(ratio "$playden_min" "$bare_min")"
 printf '  idle CPU, %ds     PLAYDEN %7.3f %%   bare SDL2 window %7.3f %%   (per-thread schedstat; target < 0.1 %%)\n' \
   "$idle_seconds" "$playden_cpu" "$bare_cpu"
 printf '                    PLAYDEN %7.3f %%   bare SDL2 window %7.3f %%   (utime+stime from /proc/PID/stat)\n' \

@@ -73,6 +73,7 @@ void Services::raiseError(int code) { throw RunError(code); }
 void Services::raiseError(int code, const std::string& detail) { throw RunError(code, detail); }
 
 void Services::end() { throw ProgramEnd{0}; }
+void Services::endAfterError() { throw ProgramEnd{1}; }
 
 int runProgram(Host& host, BuiltinData data, const std::function<void(Services&)>& program) {
   Services services(host, data);

@@ -105,6 +105,9 @@ class Services {
   [[noreturn]] void raiseError(int code);
   [[noreturn]] void raiseError(int code, const std::string& detail);
   [[noreturn]] void end();
+  // Ends the program from its error handler: the screen stays as it is, and the program reports
+  // failure, so that its message is kept on screen for a moment instead of wiped at once.
+  [[noreturn]] void endAfterError();
 
  private:
   friend class Sound;

@@ -157,7 +157,7 @@ void Tilehunt::errorHandler(int code) {
     sv_.printText("Error type ", false);
     sv_.printNumber(code, true);
   }
-  sv_.end();
+  sv_.endAfterError();
 }
 
 // --- Game, set and turn ---------------------------------------------------------------------

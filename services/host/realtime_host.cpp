@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <bit>
 #include <cerrno>
 #include <climits>
@@ -189,52 +190,51 @@ int RealTimeHost::waitForChild(pid_t pid, int output_fd) {
   const int pid_fd = pidfdOpen(pid);
   const bool own_group = options_.children_in_own_group;
   int64_t stop_at = INT64_MAX;  // when a child asked to end is stopped
+  bool stopped = false;
   bool output_open = true;
   char buffer[4096];
 
-  auto readOutput = [&] {
-    for (;;) {
-      const ssize_t n = read(output_fd, buffer, sizeof buffer);
+  // Shows what the pipe holds now, at most `budget` bytes.
+  auto readOutput = [&](std::size_t budget) {
+    while (output_open && budget > 0) {
+      const ssize_t n = read(output_fd, buffer, std::min(sizeof buffer, budget));
       if (n > 0) {
         teletype.write(std::string_view(buffer, static_cast<std::size_t>(n)));
         announceChanges();
-        continue;
+        budget -= static_cast<std::size_t>(n);
+      } else if (n == 0 || errno != EINTR) {
+        if (n == 0 || errno != EAGAIN) output_open = false;  // closed, or broken
+        return;
       }
-      if (n == 0 || (errno != EINTR && errno != EAGAIN)) output_open = false;
-      if (n < 0 && errno == EINTR) continue;
-      return;
     }
   };
 
   for (;;) {
     pollfd fds[3] = {{output_open ? output_fd : -1, POLLIN, 0}, {pid_fd, POLLIN, 0}, {interrupt_fd_, POLLIN, 0}};
     int timeout_ms = -1;
-    if (stop_at != INT64_MAX) timeout_ms = static_cast<int>(std::max<int64_t>(0, (stop_at - monotonicNs()) / 1000000) + 1);
+    if (stop_at != INT64_MAX && !stopped) {
+      timeout_ms = static_cast<int>(std::max<int64_t>(0, (stop_at - monotonicNs()) / 1000000) + 1);
+    }
     // Without a process descriptor the child's end is noticed by looking now and then.
     if (pid_fd < 0 && (timeout_ms < 0 || timeout_ms > 50)) timeout_ms = 50;
-    const int ready = poll(fds, 3, timeout_ms);
-    if (ready < 0 && errno != EINTR) break;
-    if (output_open && (fds[0].revents & (POLLIN | POLLHUP | POLLERR))) readOutput();
+    if (poll(fds, 3, timeout_ms) < 0 && errno != EINTR) break;
+    if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) readOutput(sizeof buffer * 16);
     if (fds[2].revents & POLLIN) {
       uint64_t count;
       (void)!::read(interrupt_fd_, &count, sizeof count);
       if (stop_at == INT64_MAX) stop_at = monotonicNs() + kChildQuitGraceNs;
     }
-    if (stop_at != INT64_MAX && monotonicNs() >= stop_at) {
-      if (own_group) {
-        kill(-pid, SIGKILL);
-      } else {
-        kill(pid, SIGKILL);
-      }
-      stop_at = INT64_MAX - 1;  // stopped; wait for it to go
+    if (!stopped && monotonicNs() >= stop_at) {
+      kill(own_group ? -pid : pid, SIGKILL);
+      stopped = true;
     }
     // Has it ended? Look without reaping, so its process group still stands for the sweep below.
     siginfo_t info{};
     if (waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid) break;
   }
-  readOutput();  // what it wrote last
   // Whatever the child left running in its group goes with it: nothing outlives the activity.
   if (own_group) kill(-pid, SIGKILL);
+  readOutput(sizeof buffer * 16);  // what it wrote last
   int status = 0;
   while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }

@@ -1,8 +1,14 @@
 // Where the console's picture goes in the window. A CRT showed the 320 x 200 screen at 4:3, so
-// the picture is stretched to that shape; it is scaled by a whole number wherever the window
-// allows (320 x 240 display pixels per step) so that every console pixel keeps the same width,
-// and the rest of the window shows the border colour, as the CRT's overscan did.
+// the picture is stretched to that shape; it is scaled by a whole number (320 x 240 display
+// pixels per step) wherever the window holds at least two steps, so that every console pixel
+// keeps the same width; a smaller window gets the largest 4:3 picture that fits. The rest of the
+// window shows the border colour, as the CRT's overscan did.
 #pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "services/render.h"
 
 namespace playden {
 
@@ -24,10 +30,10 @@ inline ScreenArea screenArea(int window_width, int window_height) {
   const int scale = window_width / kAspectUnitWidth < window_height / kAspectUnitHeight
                         ? window_width / kAspectUnitWidth
                         : window_height / kAspectUnitHeight;
-  if (scale >= 1) {
+  if (scale >= 2) {
     area.width = kAspectUnitWidth * scale;
     area.height = kAspectUnitHeight * scale;
-  } else if (window_width * 3 <= window_height * 4) {  // smaller than one step: fit the 4:3 shape
+  } else if (window_width * 3 <= window_height * 4) {  // too small for whole steps: fit the 4:3 shape
     area.width = window_width;
     area.height = window_width * 3 / 4;
   } else {
@@ -53,5 +59,11 @@ inline int openingScale(int usable_width, int usable_height) {
   }
   return 1;
 }
+
+// Draws the frame into a window's 32-bit pixels (0xRRGGBB in the low 24 bits): the border
+// colour all round and the picture in screenArea(), each window pixel taking the frame pixel
+// under its centre. `columns` caches the column map between calls of the same size.
+void drawFrameInWindow(const Frame& frame, uint32_t* pixels, int pitch_pixels, int window_width, int window_height,
+                       std::vector<int>& columns);
 
 }  // namespace playden

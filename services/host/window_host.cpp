@@ -3,7 +3,6 @@
 #include <pthread.h>
 #include <signal.h>
 
-#include <algorithm>
 #include <chrono>
 #include <climits>
 #include <cstdio>
@@ -54,11 +53,9 @@ bool WindowHost::openDisplay(std::string& error) {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   const sigset_t signals = closingSignals();
   pthread_sigmask(SIG_BLOCK, &signals, nullptr);
-  // A 320 x 200 screen needs no graphics processor: SDL's software path maps the window sooner
-  // and uses a fraction of the memory of an accelerated one.
+  // A 320 x 200 screen needs no graphics processor: the window's own pixels, written by the
+  // processor, map the window sooner and use a fraction of the memory of an accelerated path.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
   // SDL would fall back on a window that nobody can see; without a display that is no use here,
   // unless someone asked SDL for such a driver on purpose.
@@ -97,8 +94,6 @@ WindowHost::WindowHost(std::string title, SharedConsole& shared, RealTimeHost& h
 WindowHost::~WindowHost() {
   stopWatchers();
   audio_.reset();
-  if (texture_ != nullptr) SDL_DestroyTexture(texture_);
-  if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
   if (window_ != nullptr) SDL_DestroyWindow(window_);
   SDL_Quit();
 }
@@ -111,8 +106,7 @@ bool WindowHost::createWindow() {
                              windowHeightAtScale(scale), SDL_WINDOW_RESIZABLE);
   if (window_ == nullptr) return false;
   SDL_SetWindowMinimumSize(window_, kAspectUnitWidth / 2, kAspectUnitHeight / 2);
-  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-  return renderer_ != nullptr;
+  return SDL_GetWindowSurface(window_) != nullptr;
 }
 
 void WindowHost::notify(Notice notice) {
@@ -177,25 +171,28 @@ void WindowHost::present() {
   force_redraw_ = false;
   last_present_ns_ = monotonicNs();
   renderConsole(console_, frame_);
-  if (texture_ == nullptr || texture_width_ != frame_.width) {
-    if (texture_ != nullptr) SDL_DestroyTexture(texture_);
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, frame_.width,
-                                 frame_.height);
-    texture_width_ = frame_.width;
-    if (texture_ != nullptr) SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
+  // The picture goes straight into the window's own pixels: no renderer, no texture, one pass.
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  if (surface == nullptr) return;
+  const bool direct = surface->format->BytesPerPixel == 4 && surface->format->Rmask == 0xFF0000 &&
+                      surface->format->Gmask == 0x00FF00 && surface->format->Bmask == 0x0000FF;
+  if (direct) {
+    if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+    drawFrameInWindow(frame_, static_cast<uint32_t*>(surface->pixels), surface->pitch / 4, surface->w, surface->h,
+                      columns_);
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  } else {
+    // Any other pixel layout: draw in ours, then let SDL convert it.
+    window_pixels_.resize(static_cast<std::size_t>(surface->w) * surface->h);
+    drawFrameInWindow(frame_, window_pixels_.data(), surface->w, surface->w, surface->h, columns_);
+    SDL_Surface* ours = SDL_CreateRGBSurfaceWithFormatFrom(window_pixels_.data(), surface->w, surface->h, 32,
+                                                           surface->w * 4, SDL_PIXELFORMAT_RGB888);
+    if (ours != nullptr) {
+      SDL_BlitSurface(ours, nullptr, surface, nullptr);
+      SDL_FreeSurface(ours);
+    }
   }
-  int width = 0, height = 0;
-  SDL_GetRendererOutputSize(renderer_, &width, &height);
-  const ScreenArea area = screenArea(width, height);
-  SDL_SetRenderDrawColor(renderer_, (frame_.border >> 16) & 0xff, (frame_.border >> 8) & 0xff, frame_.border & 0xff,
-                         255);
-  SDL_RenderClear(renderer_);
-  if (texture_ != nullptr) {
-    SDL_UpdateTexture(texture_, nullptr, frame_.rgb.data(), frame_.width * static_cast<int>(sizeof(uint32_t)));
-    const SDL_Rect target{area.x, area.y, area.width, area.height};
-    SDL_RenderCopy(renderer_, texture_, nullptr, &target);
-  }
-  SDL_RenderPresent(renderer_);
+  SDL_UpdateWindowSurface(window_);
 }
 
 bool WindowHost::redrawDue() const {
@@ -305,10 +302,10 @@ int WindowHost::run(const std::function<int()>& program) {
     if (program_ended_ && (program_status_ == 0 || hold_ended_)) break;
     int timeout = msUntilRedraw();
     if (quitting_) {
+      // The window is gone from the screen: nothing more is drawn, the program is only waited for.
       const int64_t left = quit_deadline_ns_ - monotonicNs();
       if (left <= 0) break;
-      const int left_ms = static_cast<int>(left / 1000000 + 1);
-      timeout = timeout < 0 ? left_ms : std::min(timeout, left_ms);
+      timeout = static_cast<int>(left / 1000000 + 1);
     }
     SDL_Event event;
     const int got = timeout < 0 ? SDL_WaitEvent(&event) : SDL_WaitEventTimeout(&event, timeout);

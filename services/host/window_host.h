@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "services/host/realtime_host.h"
 #include "services/host/shared_console.h"
@@ -60,10 +61,9 @@ class WindowHost {
   RealTimeHost& host_;
 
   SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* texture_ = nullptr;
-  int texture_width_ = 0;
   Frame frame_;
+  std::vector<int> columns_;           // window column -> frame column
+  std::vector<uint32_t> window_pixels_;  // only for a window whose pixels are not 0xRRGGBB
   uint32_t drawn_seq_ = 0;
   bool drawn_once_ = false;
   bool force_redraw_ = true;

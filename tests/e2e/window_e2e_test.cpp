@@ -79,7 +79,7 @@ class VirtualDisplay {
       dup2(null_fd, 1);
       dup2(null_fd, 2);
       const std::string fd = std::to_string(fds[1]);
-      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp", nullptr);
+      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-noreset", nullptr);
       _exit(127);
     }
     close(fds[1]);
@@ -109,7 +109,8 @@ class VirtualDisplay {
 // --- A program of the package, started as a user would, in a session of its own ----------------
 class Program {
  public:
-  Program(const std::vector<std::string>& argv, const std::string& directory) {
+  // `audio_file`: where SDL's disk audio driver writes what the speaker played (none: no sound).
+  Program(const std::vector<std::string>& argv, const std::string& directory, const std::string& audio_file = {}) {
     static int runs = 0;
     log_ = "/tmp/playden-e2e-" + std::to_string(getpid()) + "-" + std::to_string(++runs);
     pid_ = fork();
@@ -120,7 +121,9 @@ class Program {
       const int err = open((log_ + ".err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
       dup2(out, 1);
       dup2(err, 2);
-      setenv("SDL_AUDIODRIVER", "dummy", 1);  // no sound card needed
+      // No sound card is needed: SDL's dummy driver, or its disk driver writing a file.
+      setenv("SDL_AUDIODRIVER", audio_file.empty() ? "dummy" : "disk", 1);
+      if (!audio_file.empty()) setenv("SDL_DISKAUDIOFILE", audio_file.c_str(), 1);
       std::vector<char*> args;
       for (const auto& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
       args.push_back(nullptr);
@@ -233,11 +236,11 @@ class Screen {
     Screen screen;
     screen.columns_px_ = columns_px;
     screen.corner_ = rgbAt(raw, window.width, 1, 1);
-    // The same rule as the window: 320 x 240 per whole step, centred; the console's 200 rows
-    // fill the 4:3 height.
+    // Where the window puts the picture: 320 x 240 per whole step, centred (the window opens
+    // at least two steps large); the console's 200 rows fill the 4:3 height.
     const int scale = std::min(window.width / 320, window.height / 240);
-    const int area_w = scale >= 1 ? 320 * scale : window.width;
-    const int area_h = scale >= 1 ? 240 * scale : window.width * 3 / 4;
+    const int area_w = 320 * scale;
+    const int area_h = 240 * scale;
     const int area_x = (window.width - area_w) / 2;
     const int area_y = (window.height - area_h) / 2;
     screen.pixels_.resize(static_cast<std::size_t>(columns_px) * kScreenHeight);
@@ -377,8 +380,8 @@ TEST_F(WindowEndToEnd, MenuCommandInterpretersComplaintClosingNoticeAndEnd) {
   Program launcher({kBinDir + "/PLAYDEN", "Welcome", "back"}, kWordsDir);
   const auto window = findWindow("PLAYDEN");
   ASSERT_TRUE(window) << "no window; standard error: " << launcher.errors();
-  EXPECT_GE(window->width, 640);
-  EXPECT_GE(window->height, 480);
+  ASSERT_GE(window->width, 640);
+  ASSERT_GE(window->height, 480);
 
   auto menu = waitFor(*window, 320, isMenu);
   ASSERT_TRUE(menu) << "the menu did not appear";
@@ -430,9 +433,18 @@ TEST_F(WindowEndToEnd, MenuCommandInterpretersComplaintClosingNoticeAndEnd) {
   EXPECT_TRUE(launcher.leftBehind().empty());
 }
 
+// Samples louder than a whisper in what the speaker played (16-bit mono).
+int loudSamples(const std::string& audio_file) {
+  std::ifstream in(audio_file, std::ios::binary);
+  int loud = 0;
+  for (int16_t sample; in.read(reinterpret_cast<char*>(&sample), sizeof sample);) loud += std::abs(sample) > 4000;
+  return loud;
+}
+
 TEST_F(WindowEndToEnd, ActivityRunsInTheLaunchersWindowAndTheMenuComesBack) {
   if (!haveTilehunt()) GTEST_SKIP() << "TILEHUNT is not built";
-  Program launcher({kBinDir + "/PLAYDEN", "Welcome", "back"}, kWordsDir);
+  const std::string audio_file = "/tmp/playden-e2e-audio-" + std::to_string(getpid()) + ".raw";
+  Program launcher({kBinDir + "/PLAYDEN", "Welcome", "back"}, kWordsDir, audio_file);
   const auto window = findWindow("PLAYDEN");
   ASSERT_TRUE(window) << launcher.errors();
   ASSERT_TRUE(waitFor(*window, 320, isMenu));
@@ -461,6 +473,9 @@ TEST_F(WindowEndToEnd, ActivityRunsInTheLaunchersWindowAndTheMenuComesBack) {
   press(*window, "x");
   EXPECT_EQ(launcher.waitExit(5), std::optional<int>(0));
   EXPECT_TRUE(launcher.leftBehind().empty());
+  // The game's tones, written by the child, came out of the launcher's audio device.
+  EXPECT_GT(loudSamples(audio_file), 1000);
+  std::remove(audio_file.c_str());
 }
 
 TEST_F(WindowEndToEnd, ClosingTheWindowEndsTheLauncherAndItsChild) {

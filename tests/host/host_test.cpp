@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <climits>
 #include <cstdlib>
@@ -340,8 +341,9 @@ TEST(ScreenLayout, PictureIsFourToThreeAtAWholeScaleWhereTheWindowAllows) {
       {960, 720, {0, 0, 960, 720}},       // no room left for a border
       {1920, 1080, {320, 60, 1280, 960}}, // full screen: scale 4, not the 4.5 that would fit
       {800, 600, {80, 60, 640, 480}},
-      {1000, 300, {340, 30, 320, 240}},   // a wide, low window
-      {200, 300, {0, 75, 200, 150}},      // smaller than one step: the shape is kept
+      {1000, 500, {180, 10, 640, 480}},   // a wide window: two whole steps
+      {700, 400, {83, 0, 533, 400}},      // less than two steps: the largest 4:3 that fits
+      {200, 300, {0, 75, 200, 150}},
   };
   for (const auto& c : cases) {
     const ScreenArea a = screenArea(c.window_width, c.window_height);
@@ -355,6 +357,55 @@ TEST(ScreenLayout, PictureIsFourToThreeAtAWholeScaleWhereTheWindowAllows) {
   EXPECT_EQ(openingScale(640, 480), 1);
   EXPECT_EQ(windowWidthAtScale(3), 1008);
   EXPECT_EQ(windowHeightAtScale(3), 756);
+}
+
+TEST(ScreenLayout, EveryConsolePixelIsShownUnderItsCentreAndTheBorderAllRound) {
+  const struct {
+    int frame_width, window_width, window_height;
+  } cases[] = {{320, 1008, 756}, {640, 1008, 756}, {320, 1920, 1080}, {640, 700, 500}, {320, 250, 190}};
+  for (const auto& c : cases) {
+    Frame frame;
+    frame.width = c.frame_width;
+    frame.height = kScreenHeight;
+    frame.border = 0xABCDEF;
+    frame.rgb.resize(static_cast<std::size_t>(frame.width) * frame.height);
+    for (std::size_t i = 0; i < frame.rgb.size(); ++i) frame.rgb[i] = static_cast<uint32_t>(i);  // each pixel its own
+    const int pitch = c.window_width + 3;  // a row of the window may be longer than the window
+    std::vector<uint32_t> window(static_cast<std::size_t>(pitch) * c.window_height, 0xDEAD);
+    std::vector<int> columns;
+    drawFrameInWindow(frame, window.data(), pitch, c.window_width, c.window_height, columns);
+
+    const ScreenArea a = screenArea(c.window_width, c.window_height);
+    const std::string what = std::to_string(c.frame_width) + " in " + std::to_string(c.window_width) + "x" +
+                             std::to_string(c.window_height);
+    int wrong = 0;
+    for (int y = 0; y < c.window_height; ++y) {
+      for (int x = 0; x < c.window_width; ++x) {
+        const uint32_t shown = window[static_cast<std::size_t>(y) * pitch + x];
+        const bool inside = x >= a.x && x < a.x + a.width && y >= a.y && y < a.y + a.height;
+        if (!inside) {
+          wrong += shown != frame.border;
+          continue;
+        }
+        // The frame pixel under the window pixel's centre.
+        const int fx = static_cast<int>((x - a.x + 0.5) * frame.width / a.width);
+        const int fy = static_cast<int>((y - a.y + 0.5) * frame.height / a.height);
+        wrong += shown != frame.rgb[static_cast<std::size_t>(fy) * frame.width + fx];
+      }
+    }
+    EXPECT_EQ(wrong, 0) << what;
+    // Every console pixel shows somewhere, so nothing the programs draw is lost.
+    std::vector<bool> seen(frame.rgb.size());
+    for (int y = a.y; y < a.y + a.height; ++y) {
+      for (int x = a.x; x < a.x + a.width; ++x) {
+        const uint32_t shown = window[static_cast<std::size_t>(y) * pitch + x];
+        if (shown < seen.size()) seen[shown] = true;
+      }
+    }
+    if (a.width >= frame.width && a.height >= frame.height) {
+      EXPECT_EQ(std::count(seen.begin(), seen.end(), false), 0) << what;
+    }
+  }
 }
 
 TEST(Teletype, ChildOutputWrapsScrollsAndObeysControlCharacters) {

@@ -125,9 +125,10 @@ TEST(TilehuntStartUp, ErrorsStopTheProgramWithTheirMessage) {
       {"-1", 1, 20, errorMessage(39), 1, 0},
       {"two", 2, 20, errorMessage(39), 1, 0},
       // The game's own handler, in the level's colours.
-      {"2", 2, -1, "Word File missing . . . run TILEEDIT", 0, 4},
-      {"3", 3, 19, "Error type  62", 0, 0},
-      {"4", 4, 0, "Error type  62", 0, 6},
+      // It ends with a failure status, so the message stays readable on the screen.
+      {"2", 2, -1, "Word File missing . . . run TILEEDIT", 1, 4},
+      {"3", 3, 19, "Error type  62", 1, 0},
+      {"4", 4, 0, "Error type  62", 1, 6},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string("tail \"") + c.tail + "\"");
