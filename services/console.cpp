@@ -32,4 +32,19 @@ void resetConsole(Console& console) {
   console.quit_requested.store(0);
 }
 
+uint8_t textAttribute(const Console& console) {
+  return static_cast<uint8_t>((console.text_foreground & 0x0f) | ((console.text_background & 0x0f) << 4));
+}
+
+void scrollUp(Console& console) {
+  if (console.mode == VideoMode::Graphics) {
+    std::memmove(console.pixels[0], console.pixels[kCellSize], sizeof(console.pixels[0]) * (kScreenHeight - kCellSize));
+    std::memset(console.pixels[kScreenHeight - kCellSize], 0, sizeof(console.pixels[0]) * kCellSize);
+  } else {
+    std::memmove(console.cells[0], console.cells[1], sizeof(console.cells[0]) * (kTextRows - 1));
+    const uint8_t attr = textAttribute(console);
+    for (auto& cell : console.cells[kTextRows - 1]) cell = {' ', attr};
+  }
+}
+
 }  // namespace playden

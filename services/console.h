@@ -87,4 +87,11 @@ static_assert(sizeof(std::atomic<uint32_t>) == sizeof(uint32_t));
 // Puts a console into its power-on state: 80-column text, cleared, default colours, empty buffers.
 void resetConsole(Console& console);
 
+// The attribute of text printed now: the text foreground and background colours.
+uint8_t textAttribute(const Console& console);
+
+// Moves the screen up one text row (eight pixel rows on the graphics screen); the new bottom row
+// is blank.
+void scrollUp(Console& console);
+
 }  // namespace playden

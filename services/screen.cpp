@@ -11,9 +11,6 @@ namespace playden {
 
 namespace {
 int clampColour(int colour) { return colour & 0x0f; }
-uint8_t attribute(const Console& c) {
-  return static_cast<uint8_t>((c.text_foreground & 0x0f) | ((c.text_background & 0x0f) << 4));
-}
 }  // namespace
 
 void Services::touchScreen() { console_.screen_seq.fetch_add(1, std::memory_order_release); }
@@ -59,7 +56,7 @@ void Services::setColours(int background, int palette) {
 
 void Services::clearScreen() {
   std::memset(console_.pixels, 0, sizeof console_.pixels);
-  const uint8_t attr = attribute(console_);
+  const uint8_t attr = textAttribute(console_);
   for (auto& row : console_.cells) {
     for (auto& cell : row) cell = {' ', attr};
   }
@@ -86,26 +83,14 @@ void Services::drawCell(int row, int col, uint8_t ch) {
       for (int x = 0; x < kCellSize; ++x) line[x] = (glyph[y] & (0x80 >> x)) ? 3 : 0;
     }
   } else {
-    console_.cells[row][col] = {ch, attribute(console_)};
-  }
-}
-
-void Services::scrollUp() {
-  if (console_.mode == VideoMode::Graphics) {
-    std::memmove(console_.pixels[0], console_.pixels[kCellSize],
-                 sizeof(console_.pixels[0]) * (kScreenHeight - kCellSize));
-    std::memset(console_.pixels[kScreenHeight - kCellSize], 0, sizeof(console_.pixels[0]) * kCellSize);
-  } else {
-    std::memmove(console_.cells[0], console_.cells[1], sizeof(console_.cells[0]) * (kTextRows - 1));
-    const uint8_t attr = attribute(console_);
-    for (auto& cell : console_.cells[kTextRows - 1]) cell = {' ', attr};
+    console_.cells[row][col] = {ch, textAttribute(console_)};
   }
 }
 
 void Services::newLine() {
   console_.cursor_col = 0;
   if (console_.cursor_row + 1 >= kTextRows) {
-    scrollUp();
+    scrollUp(console_);
   } else {
     ++console_.cursor_row;
   }

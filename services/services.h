@@ -115,7 +115,6 @@ class Services {
   int64_t nextTickNs();
   void putChar(uint8_t ch);
   void newLine();
-  void scrollUp();
   void drawCell(int row, int col, uint8_t ch);
   void touchScreen();
 

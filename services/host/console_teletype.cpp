@@ -43,10 +43,6 @@ int ConsoleTeletype::columns() const {
   return console_.mode == VideoMode::Text80 ? 80 : 40;
 }
 
-uint8_t ConsoleTeletype::attribute() const {
-  return static_cast<uint8_t>((console_.text_foreground & 0x0f) | ((console_.text_background & 0x0f) << 4));
-}
-
 void ConsoleTeletype::put(uint8_t ch) {
   switch (ch) {
     case '\n':
@@ -79,7 +75,7 @@ void ConsoleTeletype::putGlyph(uint8_t ch) {
       for (int x = 0; x < kCellSize; ++x) line[x] = (kPcFont8x8[ch][y] & (0x80 >> x)) ? 3 : 0;
     }
   } else {
-    console_.cells[row][col] = {ch, attribute()};
+    console_.cells[row][col] = {ch, textAttribute(console_)};
   }
   ++console_.cursor_col;
 }
@@ -87,20 +83,9 @@ void ConsoleTeletype::putGlyph(uint8_t ch) {
 void ConsoleTeletype::newLine() {
   console_.cursor_col = 0;
   if (console_.cursor_row + 1 >= kTextRows) {
-    scrollUp();
+    scrollUp(console_);
   } else {
     ++console_.cursor_row;
-  }
-}
-
-void ConsoleTeletype::scrollUp() {
-  if (console_.mode == VideoMode::Graphics) {
-    std::memmove(console_.pixels[0], console_.pixels[kCellSize],
-                 sizeof(console_.pixels[0]) * (kScreenHeight - kCellSize));
-    std::memset(console_.pixels[kScreenHeight - kCellSize], 0, sizeof(console_.pixels[0]) * kCellSize);
-  } else {
-    std::memmove(console_.cells[0], console_.cells[1], sizeof(console_.cells[0]) * (kTextRows - 1));
-    for (auto& cell : console_.cells[kTextRows - 1]) cell = {' ', attribute()};
   }
 }
 

@@ -22,9 +22,7 @@ class ConsoleTeletype {
   void put(uint8_t ch);
   void putGlyph(uint8_t ch);
   void newLine();
-  void scrollUp();
   int columns() const;
-  uint8_t attribute() const;
 
   Console& console_;
   std::string pending_;  // the start of a UTF-8 sequence whose end has not arrived yet
