@@ -2,6 +2,6 @@
 # Builds the package if needed and starts the launcher in words/, where the sample word files are.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
-"$top/scripts/setup.sh" >/dev/null
+"$top/scripts/setup.sh"
 cd "$top/words"
 exec "$top/build/bin/PLAYDEN" "$@"
