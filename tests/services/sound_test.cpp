@@ -345,7 +345,7 @@ TEST(MusicRefill, PartCounterProtocolQueuesEveryPartWithoutAGapAndThenSwitchesIt
       background_after = sv.sound().backgroundMode();
     });
     const int k = static_cast<int>(piece.parts.size());
-    ASSERT_EQ(static_cast<int>(calls.size()), k) << "parts 2.." << k << " and the call that switches off";
+    ASSERT_EQ(static_cast<int>(calls.size()), k) << "a call for each later part and one that switches delivery off";
     for (int i = 0; i < k; ++i) {
       EXPECT_EQ(calls[i].counter, i + 2);
       // Each call comes when the queue has just fallen below the threshold.
