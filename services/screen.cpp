@@ -16,7 +16,6 @@ int clampColour(int colour) { return colour & 0x0f; }
 void Services::touchScreen() { console_.screen_seq.fetch_add(1, std::memory_order_release); }
 
 int Services::screenColumns() const { return console_.mode == VideoMode::Text80 ? 80 : 40; }
-int Services::cursorRow() const { return console_.cursor_row + 1; }
 int Services::cursorColumn() const { return std::min(console_.cursor_col + 1, screenColumns()); }
 
 void Services::setTextColours(int foreground, int background, int border) {

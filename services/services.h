@@ -45,7 +45,6 @@ class Services {
   void clearScreen();
   // Row 1-25, column 1-width; outside is an illegal function call.
   void cursor(int row, int column);
-  int cursorRow() const;
   int cursorColumn() const;
   int screenColumns() const;
   // Prints at the cursor; past the last column it goes on in the next row, past row 25 the screen
@@ -81,7 +80,6 @@ class Services {
 
   // --- Numbers --------------------------------------------------------------------------
   void randomize();  // seed from the time of day
-  void seedRandom(uint32_t seed) { random_.seed(seed); }
   float random() { return random_.next(); }
   static float textToNumber(std::string_view text);
   // Nearest integer (halves to even); a value outside -32768..32767 is an overflow error.
