@@ -2,14 +2,12 @@
 
 #include <string_view>
 
+#include "playden_version.h"
 #include "services/charset.h"
 
 namespace playden {
 
 namespace {
-constexpr std::string_view kEsc = "\x1b";
-constexpr std::string_view kQuitKey = "+";
-
 // The closing notice's words, inside its frame (each at most 68 characters).
 constexpr std::string_view kClosingWords[] = {
     "",
@@ -95,12 +93,23 @@ int Launcher::findEntry(const std::string& key) const {
 void Launcher::keyLoop() {
   for (;;) {
     const std::string key = sv_.readKey();
-    if (key == kQuitKey || key == kEsc) return;
+    if (key == keyText(keys::kPlus) || key == keyText(keys::kEsc)) return;
     if (const int entry = findEntry(key); entry != 0) {
       runEntry(entry);
       drawMenu();
     }
   }
+}
+
+void Launcher::printFrameLine(std::string_view left, std::string_view inside, std::string_view right) {
+  // Built by appending: a chain of string additions here makes some compilers warn of an
+  // overlapping copy that cannot happen.
+  std::string line = " ";
+  line += pc(left);
+  line += inside;
+  line.resize(1 + pc(left).size() + kFrameInside, ' ');
+  line += pc(right);
+  sv_.printText(line);
 }
 
 void Launcher::runEntry(int entry) {
@@ -112,15 +121,11 @@ void Launcher::closingScreen() {
   sv_.clearScreen();
   sv_.textScreen(80, 7, 0, 0);
   const std::string across(kFrameInside, pc("─")[0]);
-  sv_.printText(" " + pc("┌") + across + pc("┐"));
-  for (std::string_view words : kClosingWords) {
-    std::string line(words);
-    line.resize(kFrameInside, ' ');
-    sv_.printText(" " + pc("│") + line + pc("│"));
-  }
-  sv_.printText(" " + pc("└") + across + pc("┘"));
+  printFrameLine("┌", across, "┐");
+  for (std::string_view words : kClosingWords) printFrameLine("│", words, "│");
+  printFrameLine("└", across, "┘");
   sv_.cursor(24, 1);
-  sv_.printText(" Version 1.5       .....   press a key when ready", false);
+  sv_.printText(std::string(" Version ") + kVersion + "       .....   press a key when ready", false);
   sv_.waitKey();
   sv_.end();
 }

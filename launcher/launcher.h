@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "services/services.h"
 
@@ -27,6 +28,9 @@ class Launcher {
   int findEntry(const std::string& key) const;
   void runEntry(int entry);
   void closingScreen();
+  // One line of the closing notice's frame: a blank, the left edge, the inside padded to the
+  // frame's width, the right edge.
+  void printFrameLine(std::string_view left, std::string_view inside, std::string_view right);
 
   Services& sv_;
   int16_t title_picture_[kTitleWords] = {};

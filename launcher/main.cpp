@@ -1,6 +1,6 @@
 #include "launcher/launcher.h"
 #include "launcher/launcher_data.h"
-#include "services/program_main.h"
+#include "services/host/program_main.h"
 
 int main(int argc, char** argv) {
   return playden::programMain(

@@ -21,36 +21,29 @@ int pcCharForCodePoint(uint32_t code_point) {
   return it == table.end() ? -1 : it->second;
 }
 
-namespace {
-// Decodes one UTF-8 sequence at `i`; returns false if it is not valid UTF-8.
+int utf8SequenceLength(uint8_t lead) {
+  if (lead < 0x80) return 1;
+  if ((lead & 0xE0) == 0xC0) return 2;
+  if ((lead & 0xF0) == 0xE0) return 3;
+  if ((lead & 0xF8) == 0xF0) return 4;
+  return 0;
+}
+
 bool decodeUtf8(std::string_view s, std::size_t& i, uint32_t& cp) {
-  const auto b0 = static_cast<unsigned char>(s[i]);
-  int extra;
-  uint32_t min;
-  if (b0 < 0x80) {
-    cp = b0;
-    ++i;
-    return true;
-  } else if ((b0 & 0xe0) == 0xc0) {
-    extra = 1, cp = b0 & 0x1f, min = 0x80;
-  } else if ((b0 & 0xf0) == 0xe0) {
-    extra = 2, cp = b0 & 0x0f, min = 0x800;
-  } else if ((b0 & 0xf8) == 0xf0) {
-    extra = 3, cp = b0 & 0x07, min = 0x10000;
-  } else {
-    return false;
+  static constexpr uint32_t kSmallest[5] = {0, 0, 0x80, 0x800, 0x10000};
+  const auto lead = static_cast<uint8_t>(s[i]);
+  const int length = utf8SequenceLength(lead);
+  if (length == 0 || i + length > s.size()) return false;
+  cp = length == 1 ? lead : lead & (0x7Fu >> length);
+  for (int k = 1; k < length; ++k) {
+    const auto b = static_cast<uint8_t>(s[i + k]);
+    if ((b & 0xC0) != 0x80) return false;
+    cp = (cp << 6) | (b & 0x3F);
   }
-  for (int k = 1; k <= extra; ++k) {
-    if (i + k >= s.size()) return false;
-    const auto b = static_cast<unsigned char>(s[i + k]);
-    if ((b & 0xc0) != 0x80) return false;
-    cp = (cp << 6) | (b & 0x3f);
-  }
-  if (cp < min || cp > 0x10ffff || (cp >= 0xd800 && cp <= 0xdfff)) return false;
-  i += extra + 1;
+  if (cp < kSmallest[length] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+  i += static_cast<std::size_t>(length);
   return true;
 }
-}  // namespace
 
 std::string toPcCharset(std::string_view bytes) {
   std::string out;

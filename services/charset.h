@@ -11,6 +11,21 @@ namespace playden {
 // 256 glyphs of 8 rows; bit 7 of a row is the leftmost pixel.
 extern const uint8_t kPcFont8x8[256][8];
 
+// Draws character `ch` of the font: plot(x, y, on) for each of its 8 x 8 pixels, row by row.
+template <class Plot>
+void drawGlyph(uint8_t ch, Plot&& plot) {
+  for (int y = 0; y < 8; ++y) {
+    for (int x = 0; x < 8; ++x) plot(x, y, (kPcFont8x8[ch][y] & (0x80 >> x)) != 0);
+  }
+}
+
+// Decodes the UTF-8 sequence at `pos` and moves past it; false, with `pos` unmoved, where the
+// bytes there are not valid UTF-8 (overlong forms and surrogates included).
+bool decodeUtf8(std::string_view text, std::size_t& pos, uint32_t& code_point);
+// How many bytes the UTF-8 sequence that `lead` starts has: 1 to 4, or 0 for a byte that cannot
+// lead one.
+int utf8SequenceLength(uint8_t lead);
+
 // The PC character for a Unicode code point, or -1 where the PC set has none.
 int pcCharForCodePoint(uint32_t code_point);
 

@@ -10,6 +10,7 @@ namespace playden {
 
 constexpr int64_t kPitHz = 1193182;
 constexpr double kTicksPerSecond = 1193182.0 / 65536.0;
+constexpr double kNsPerTick = 65536e9 / static_cast<double>(kPitHz);
 
 int64_t tickCountAt(int64_t ns);
 int64_t tickStartNs(int64_t tick);

@@ -3,7 +3,10 @@
 #include <cstdint>
 
 #include "services/clock.h"
+#include "services/console.h"
+#include "services/host_interface.h"
 #include "services/services.h"
+#include "services/speaker_synth.h"
 
 namespace playden {
 
@@ -35,6 +38,11 @@ void Services::pollPoint() {
   sound_.onPollPoint();
   host_.onPollPoint();
 }
+
+int64_t Services::SoundLink::nowNs() { return sv_.host_.nowNs(); }
+void Services::SoundLink::pollPoint() { sv_.pollPoint(); }
+void Services::SoundLink::idleUntil(int64_t deadline_ns) { sv_.idleUntil(deadline_ns, IdleReason::SoundWait); }
+void Services::SoundLink::writeSpeaker(const SpeakerEvent& event) { writeSpeakerEvent(sv_.console_, event); }
 
 void Services::idleUntil(int64_t deadline_ns, IdleReason reason) {
   host_.idleUntil(std::min(deadline_ns, sound_.nextEventNs()), reason);
@@ -70,8 +78,7 @@ std::string Services::readKey() {
   }
   const uint16_t key = console_.key_ring[head % kKeyRingSize];
   console_.key_head.store(head + 1, std::memory_order_release);
-  if (key & kExtendedKey) return std::string{'\0', static_cast<char>(key & 0xff)};
-  return std::string(1, static_cast<char>(key & 0xff));
+  return keyText(key);
 }
 
 std::string Services::waitKey() {

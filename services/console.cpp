@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "services/charset.h"
+
 namespace playden {
 
 void resetConsole(Console& console) {
@@ -45,6 +47,33 @@ void scrollUp(Console& console) {
     const uint8_t attr = textAttribute(console);
     for (auto& cell : console.cells[kTextRows - 1]) cell = {' ', attr};
   }
+}
+
+int textColumns(const Console& console) { return console.mode == VideoMode::Text80 ? 80 : 40; }
+
+void putGlyph(Console& console, int row, int column, uint8_t ch) {
+  if (console.mode == VideoMode::Graphics) {
+    drawGlyph(ch, [&](int x, int y, bool on) {
+      console.pixels[row * kCellSize + y][column * kCellSize + x] = on ? 3 : 0;
+    });
+  } else {
+    console.cells[row][column] = {ch, textAttribute(console)};
+  }
+}
+
+void newLine(Console& console) {
+  console.cursor_col = 0;
+  if (console.cursor_row + 1 >= kTextRows) {
+    scrollUp(console);
+  } else {
+    ++console.cursor_row;
+  }
+}
+
+void printChar(Console& console, uint8_t ch) {
+  if (console.cursor_col >= textColumns(console)) newLine(console);  // the wrap left pending
+  putGlyph(console, console.cursor_row, console.cursor_col, ch);
+  ++console.cursor_col;
 }
 
 }  // namespace playden

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <type_traits>
 
+#include "services/keys.h"
+
 namespace playden {
 
 enum class VideoMode : uint8_t { Text40 = 0, Text80 = 1, Graphics = 2 };
@@ -18,9 +20,7 @@ constexpr int kTextRows = 25;
 constexpr int kMaxTextColumns = 80;
 constexpr int kCellSize = 8;
 
-// A key as it sits in the type-ahead buffer: the character code in the low byte, or, for keys
-// without a character (arrows, function keys), kExtendedKey | scan code.
-constexpr uint16_t kExtendedKey = 0x100;
+// The type-ahead buffer holds key codes as services/keys.h defines them.
 constexpr int kKeyRingSize = 16;  // the PC's BIOS buffer held 15 keys; one slot stays free
 
 // One scheduled sound of the speaker: a square wave from start_ns to end_ns on the console clock,
@@ -93,5 +93,16 @@ uint8_t textAttribute(const Console& console);
 // Moves the screen up one text row (eight pixel rows on the graphics screen); the new bottom row
 // is blank.
 void scrollUp(Console& console);
+
+// Text columns of the screen showing now: 80 on the 80-column text screen, else 40.
+int textColumns(const Console& console);
+// Draws a character into text cell (row, column), both from 0: white on the background on the
+// graphics screen, in the text colours on a text screen.
+void putGlyph(Console& console, int row, int column, uint8_t ch);
+// Moves the cursor to the start of the next row, scrolling the screen up from the last row.
+void newLine(Console& console);
+// Prints a character at the cursor and moves it on. A character printed in the last column
+// leaves the cursor past the row's end; the next one then goes to the start of the next row.
+void printChar(Console& console, uint8_t ch);
 
 }  // namespace playden

@@ -1,6 +1,7 @@
 // Picture arrays and lines on the graphics screen.
 #include <cstdlib>
 
+#include "services/console.h"
 #include "services/picture.h"
 #include "services/services.h"
 

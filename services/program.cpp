@@ -2,12 +2,12 @@
 // the end.
 #include <cstdio>
 
+#include "services/host_interface.h"
 #include "services/services.h"
 
 namespace playden {
 
-Services::Services(Host& host, BuiltinData data)
-    : host_(host), console_(host.console()), data_(data), sound_(*this) {
+Services::Services(HostInterface& host, BuiltinData data) : host_(host), console_(host.console()), data_(data) {
   random_.seed(0);
 }
 
@@ -75,8 +75,13 @@ void Services::raiseError(int code, const std::string& detail) { throw RunError(
 void Services::end() { throw ProgramEnd{0}; }
 void Services::endAfterError() { throw ProgramEnd{1}; }
 
-int runProgram(Host& host, BuiltinData data, const std::function<void(Services&)>& program) {
+int runProgram(HostInterface& host, BuiltinData data, const std::function<void(Services&)>& program) {
   Services services(host, data);
+  // Nothing of this program's sound carries over into what runs next.
+  struct CutSound {
+    Sound& sound;
+    ~CutSound() { sound.cut(); }
+  } cut_sound{services.sound()};
   try {
     program(services);
     return 0;

@@ -34,7 +34,7 @@ void renderConsole(const Console& console, Frame& frame) {
     frame.border = colours[0];
     return;
   }
-  const int columns = console.mode == VideoMode::Text80 ? 80 : 40;
+  const int columns = textColumns(console);
   frame.width = columns * kCellSize;
   frame.rgb.resize(static_cast<std::size_t>(frame.width) * frame.height);
   for (int row = 0; row < kTextRows; ++row) {
@@ -42,11 +42,8 @@ void renderConsole(const Console& console, Frame& frame) {
       const Console::Cell cell = console.cells[row][col];
       const uint32_t fg = cgaColour(cell.attr & 0x0f);
       const uint32_t bg = cgaColour((cell.attr >> 4) & 0x0f);
-      const uint8_t* glyph = kPcFont8x8[cell.ch];
-      for (int y = 0; y < kCellSize; ++y) {
-        uint32_t* out = &frame.rgb[(row * kCellSize + y) * frame.width + col * kCellSize];
-        for (int x = 0; x < kCellSize; ++x) out[x] = (glyph[y] & (0x80 >> x)) ? fg : bg;
-      }
+      uint32_t* corner = &frame.rgb[static_cast<std::size_t>(row * kCellSize * frame.width + col * kCellSize)];
+      drawGlyph(cell.ch, [&](int x, int y, bool on) { corner[y * frame.width + x] = on ? fg : bg; });
     }
   }
   frame.border = cgaColour(console.text_border);

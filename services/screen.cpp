@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "services/charset.h"
+#include "services/console.h"
 #include "services/services.h"
 
 namespace playden {
@@ -15,7 +15,7 @@ int clampColour(int colour) { return colour & 0x0f; }
 
 void Services::touchScreen() { console_.screen_seq.fetch_add(1, std::memory_order_release); }
 
-int Services::screenColumns() const { return console_.mode == VideoMode::Text80 ? 80 : 40; }
+int Services::screenColumns() const { return textColumns(console_); }
 int Services::cursorColumn() const { return std::min(console_.cursor_col + 1, screenColumns()); }
 
 void Services::setTextColours(int foreground, int background, int border) {
@@ -74,37 +74,10 @@ void Services::cursor(int row, int column) {
   console_.cursor_col = static_cast<uint8_t>(column - 1);
 }
 
-void Services::drawCell(int row, int col, uint8_t ch) {
-  if (console_.mode == VideoMode::Graphics) {
-    const uint8_t* glyph = kPcFont8x8[ch];
-    for (int y = 0; y < kCellSize; ++y) {
-      uint8_t* line = &console_.pixels[row * kCellSize + y][col * kCellSize];
-      for (int x = 0; x < kCellSize; ++x) line[x] = (glyph[y] & (0x80 >> x)) ? 3 : 0;
-    }
-  } else {
-    console_.cells[row][col] = {ch, textAttribute(console_)};
-  }
-}
-
-void Services::newLine() {
-  console_.cursor_col = 0;
-  if (console_.cursor_row + 1 >= kTextRows) {
-    scrollUp(console_);
-  } else {
-    ++console_.cursor_row;
-  }
-}
-
-void Services::putChar(uint8_t ch) {
-  if (console_.cursor_col >= screenColumns()) newLine();  // the pending wrap
-  drawCell(console_.cursor_row, console_.cursor_col, ch);
-  ++console_.cursor_col;
-}
-
 void Services::printText(std::string_view text, bool end_line) {
-  for (char ch : text) putChar(static_cast<uint8_t>(ch));
+  for (char ch : text) printChar(console_, static_cast<uint8_t>(ch));
   // A line that exactly filled its row has already reached the next one.
-  if (end_line) newLine();
+  if (end_line) newLine(console_);
   touchScreen();
 }
 

@@ -11,25 +11,25 @@
 #include <string_view>
 
 #include "services/builtin_data.h"
-#include "services/console.h"
 #include "services/errors.h"
-#include "services/host.h"
+#include "services/keys.h"
 #include "services/random.h"
 #include "services/sound.h"
 #include "services/text_file.h"
 
 namespace playden {
 
+struct Console;
+class HostInterface;
+enum class IdleReason : uint8_t;
+
 enum class PutMode { Copy, Xor };
 
 class Services {
  public:
-  explicit Services(Host& host, BuiltinData data = {});
+  explicit Services(HostInterface& host, BuiltinData data = {});
   Services(const Services&) = delete;
   Services& operator=(const Services&) = delete;
-
-  Host& host() { return host_; }
-  Console& console() { return console_; }
 
   // --- Screens and text ---------------------------------------------------------------
   // Switches to the 40- or 80-column text screen with the given colours, cleared.
@@ -108,25 +108,37 @@ class Services {
   [[noreturn]] void endAfterError();
 
  private:
-  friend class Sound;
+  // The sound service's way back into this layer: the clock, the polling point, idle waits and
+  // the speaker timeline, and nothing else.
+  class SoundLink final : public SoundPort {
+   public:
+    explicit SoundLink(Services& services) : sv_(services) {}
+    int64_t nowNs() override;
+    void pollPoint() override;
+    void idleUntil(int64_t deadline_ns) override;
+    void writeSpeaker(const SpeakerEvent& event) override;
+
+   private:
+    Services& sv_;
+  };
+
   void idleUntil(int64_t deadline_ns, IdleReason reason);
   int64_t nextTickNs();
-  void putChar(uint8_t ch);
-  void newLine();
-  void drawCell(int row, int col, uint8_t ch);
   void touchScreen();
 
-  Host& host_;
+  HostInterface& host_;
   Console& console_;
   BuiltinData data_;
   std::size_t data_pos_ = 0;
   bool clock_read_ = true;  // the program read the tick counter since its last empty key poll
   Random random_;
-  Sound sound_;
+  SoundLink sound_link_{*this};
+  Sound sound_{sound_link_};
 };
 
 // Runs a program on a host: handles `end`, a closed window and an unhandled error (whose message
-// goes to the screen and to the host). Returns the exit status.
-int runProgram(Host& host, BuiltinData data, const std::function<void(Services&)>& program);
+// goes to the screen and to the host). Whatever the program left queued on the speaker is cut
+// when it ends, however it ends. Returns the exit status.
+int runProgram(HostInterface& host, BuiltinData data, const std::function<void(Services&)>& program);
 
 }  // namespace playden

@@ -24,40 +24,27 @@
 #include <deque>
 #include <functional>
 #include <string_view>
-#include <vector>
+
+#include "services/tune.h"
 
 namespace playden {
 
-class Services;
+struct SpeakerEvent;
 
-enum class Articulation { Normal, Legato, Staccato };
+// What the sound service needs of the layer it serves: the console clock, the program's polling
+// point, an idle wait, and the speaker timeline to write to. The services layer provides it.
+class SoundPort {
+ public:
+  virtual int64_t nowNs() = 0;
+  // A polling point of the program: may end the program (a closed window) by throwing.
+  virtual void pollPoint() = 0;
+  // Sleeps until deadline_ns or until something else wakes the program.
+  virtual void idleUntil(int64_t deadline_ns) = 0;
+  virtual void writeSpeaker(const SpeakerEvent& event) = 0;
 
-// The settings kept from one request to the next, with their values at program start.
-struct SoundSettings {
-  bool background = false;
-  int tempo = 120;          // quarter notes per minute, 32-255
-  int octave = 4;           // 0-6
-  int default_length = 4;   // 1-64: a length n is 1/n of a whole note
-  Articulation articulation = Articulation::Normal;
+ protected:
+  ~SoundPort() = default;
 };
-
-// A note or pause read from a tune string.
-struct TuneNote {
-  int64_t length_ns;    // the whole entry, articulation gap included
-  int64_t sounding_ns;  // the part that sounds
-  double freq_hz;       // 0 for a pause
-  bool background;      // the mode in force for this note
-};
-
-// Reads a tune string, applying its commands to `settings`; returns its notes and pauses in
-// order. A command or value the notation does not have is an illegal function call, raised
-// before anything has changed.
-//   T n tempo 32-255 | O n octave 0-6 | L n default length 1-64 | < > octave down / up
-//   MB MF background / foreground | MN ML MS normal / legato / staccato
-//   A-G a note; then "#" or "+" sharp, "-" flat; then its own length 1-64; then "." dotted
-//   P n a pause 1-64, "." dotted
-// Blanks between commands are ignored; lower case is accepted.
-std::vector<TuneNote> parseTune(std::string_view tune, SoundSettings& settings);
 
 class Sound {
  public:
@@ -65,15 +52,19 @@ class Sound {
   // room to spare.
   static constexpr int kQueueCapacity = 64;
 
-  explicit Sound(Services& services);
+  explicit Sound(SoundPort& port);
 
   // Plays a tune string in the current mode; it may change the settings and the mode. In the
   // foreground it returns when its last note or pause has started.
   void playTune(std::string_view tune);
   // Plays a tone of 37-32767 Hz for 0-65535 clock ticks in the current mode. Duration 0 plays
-  // nothing and silences the speaker at once: the sounding entry is cut short and entries still
-  // queued are dropped (no music-refill event follows from that).
+  // nothing and silences the speaker: a sounding tone is cut short at once. In the foreground it
+  // first waits for background entries still queued, like any foreground request; in the
+  // background it drops them (no music-refill event follows from that).
   void playTone(int freq_hz, double duration_ticks);
+  // Silences the speaker now and drops everything queued, without a refill event: what a program
+  // leaves queued when it ends must not sound on over the next one.
+  void cut();
 
   // The handler is called (at a polling point) when the note queue becomes shorter than
   // `threshold` (1 to kQueueCapacity) while the music-refill event is on.
@@ -106,7 +97,7 @@ class Sound {
   void waitInRequest(int64_t deadline_ns);
   int64_t now();
 
-  Services& services_;
+  SoundPort& port_;
   SoundSettings settings_;
   std::deque<int64_t> queue_ends_ns_;  // background entries not yet finished, by end time
   int64_t timeline_end_ns_ = 0;        // end of the last scheduled entry

@@ -1,4 +1,4 @@
-#include "services/program_main.h"
+#include "services/host/program_main.h"
 #include "tilehunt/tilehunt.h"
 #include "tilehunt/tilehunt_data.h"
 

@@ -7,8 +7,6 @@ namespace playden {
 
 namespace {
 constexpr int kPalette = 1;  // cyan, magenta, white
-constexpr std::string_view kQuitKey = "+";
-constexpr std::string_view kEsc = "\x1b";
 
 // Waits on the clock-tick counter: the long pause returns at the 38th change of the tick byte
 // (about two seconds), the parade's short pause at the 3rd.
@@ -232,7 +230,7 @@ void Tilehunt::readChoice() {
   sv_.flushKeyboard();
   for (;;) {
     const std::string key = sv_.waitKey();
-    if (key == kQuitKey || key == kEsc) sv_.end();
+    if (key == keyText(keys::kPlus) || key == keyText(keys::kEsc)) sv_.end();
     // Compared as text: keys without a character begin with code 0 and fall below "0".
     if (key.size() == 1 && key > "0" && key < "5" && !found_[key[0] - '1']) {
       choice_ = key[0] - '0';

@@ -18,7 +18,7 @@
 namespace {
 
 // Plays the tunes on any host and waits until they have finished sounding.
-int playTunes(playden::Host& host, const std::vector<std::string>& tunes) {
+int playTunes(playden::HostInterface& host, const std::vector<std::string>& tunes) {
   return playden::runProgram(host, {}, [&](playden::Services& services) {
     for (const std::string& tune : tunes) services.playTune(tune);
     services.sound().waitForSilence();

@@ -20,9 +20,6 @@ class ConsoleTeletype {
 
  private:
   void put(uint8_t ch);
-  void putGlyph(uint8_t ch);
-  void newLine();
-  int columns() const;
 
   Console& console_;
   std::string pending_;  // the start of a UTF-8 sequence whose end has not arrived yet

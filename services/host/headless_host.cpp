@@ -152,8 +152,7 @@ std::string HeadlessHost::textAt(int row, int column, int length) const {
 }
 
 std::string HeadlessHost::rowText(int row) const {
-  const int columns = console_->mode == VideoMode::Text80 ? 80 : 40;
-  std::string text = textAt(row, 1, columns);
+  std::string text = textAt(row, 1, textColumns(*console_));
   while (!text.empty() && text.back() == ' ') text.pop_back();
   return text;
 }

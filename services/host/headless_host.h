@@ -11,24 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "services/host.h"
+#include "services/host_interface.h"
 #include "services/services.h"
 #include "services/speaker_synth.h"
 
 namespace playden {
 
-// Key codes as the host puts them in the type-ahead buffer.
-namespace keys {
-constexpr uint16_t kEsc = 27;
-constexpr uint16_t kEnter = 13;
-constexpr uint16_t kUp = kExtendedKey | 72;
-constexpr uint16_t kDown = kExtendedKey | 80;
-constexpr uint16_t kLeft = kExtendedKey | 75;
-constexpr uint16_t kRight = kExtendedKey | 77;
-constexpr uint16_t kF1 = kExtendedKey | 59;
-}  // namespace keys
-
-class HeadlessHost : public Host {
+class HeadlessHost : public HostInterface {
  public:
   explicit HeadlessHost(std::string command_tail = {}, uint32_t seed = 1);
   ~HeadlessHost() override;
@@ -88,7 +77,7 @@ class HeadlessHost : public Host {
   // Renders the speaker from start_ns to end_ns (console time) into a WAV file.
   bool writeWav(const std::string& path, int64_t start_ns, int64_t end_ns, int sample_rate = 44100);
 
-  // --- Host -----------------------------------------------------------------------------
+  // --- HostInterface ---------------------------------------------------------------------
   Console& console() override { return *console_; }
   const Console& console() const { return *console_; }
   int64_t nowNs() override;

@@ -56,19 +56,6 @@ uint16_t altKey(SDL_Scancode key) {
   return 0;
 }
 
-// Decodes one UTF-8 character at `pos`; -1 for a malformed sequence (one byte is skipped).
-int32_t nextCodePoint(std::string_view text, std::size_t& pos) {
-  const auto lead = static_cast<uint8_t>(text[pos++]);
-  if (lead < 0x80) return lead;
-  int length = (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3 : (lead & 0xF8) == 0xF0 ? 4 : 0;
-  if (length == 0) return -1;
-  int32_t code = lead & (0x7F >> length);
-  for (int k = 1; k < length; ++k) {
-    if (pos >= text.size() || (static_cast<uint8_t>(text[pos]) & 0xC0) != 0x80) return -1;
-    code = (code << 6) | (static_cast<uint8_t>(text[pos++]) & 0x3F);
-  }
-  return code;
-}
 }  // namespace
 
 bool isFullScreenToggle(SDL_Keycode sym, uint16_t modifiers) {
@@ -108,9 +95,12 @@ uint16_t pcKeyForKeyDown(SDL_Scancode scancode, SDL_Keycode sym, uint16_t modifi
 std::vector<uint16_t> pcKeysForText(std::string_view utf8) {
   std::vector<uint16_t> keys;
   for (std::size_t pos = 0; pos < utf8.size();) {
-    const int32_t code_point = nextCodePoint(utf8, pos);
-    if (code_point < 0) continue;
-    const int ch = pcCharForCodePoint(static_cast<uint32_t>(code_point));
+    uint32_t code_point = 0;
+    if (!decodeUtf8(utf8, pos, code_point)) {
+      ++pos;  // a malformed byte is skipped
+      continue;
+    }
+    const int ch = pcCharForCodePoint(code_point);
     if (ch > 0) keys.push_back(static_cast<uint16_t>(ch));
   }
   return keys;

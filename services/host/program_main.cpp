@@ -1,6 +1,6 @@
 // The entry of every program: a program started by the launcher runs on the launcher's console
 // and draws in its window; one started any other way makes a console and a window of its own.
-#include "services/program_main.h"
+#include "services/host/program_main.h"
 
 #include <signal.h>
 #include <sys/prctl.h>
@@ -12,14 +12,12 @@
 #include <optional>
 #include <string>
 
+#include "playden_version.h"
 #include "services/charset.h"
 #include "services/host/realtime_host.h"
 #include "services/host/shared_console.h"
 #include "services/host/window_host.h"
 
-#ifndef PLAYDEN_VERSION
-#define PLAYDEN_VERSION "1.5"
-#endif
 
 namespace playden {
 
@@ -48,7 +46,7 @@ int runOnHost(RealTimeHost& host, const ProgramInfo& info) {
 
 int programMain(int argc, char** argv, const ProgramInfo& info) {
   if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "--version") == 0)) {
-    std::printf("%s version %s\n", info.name, PLAYDEN_VERSION);
+    std::printf("%s version %s\n", info.name, kVersion);
     if (std::strcmp(argv[1], "--help") == 0 && info.usage != nullptr) std::fputs(info.usage, stdout);
     return 0;
   }

@@ -5,13 +5,11 @@
 // child started by the launcher uses this host alone.
 #pragma once
 
-#include <sys/types.h>
-
 #include <atomic>
 #include <cstdint>
 #include <string>
 
-#include "services/host.h"
+#include "services/host_interface.h"
 #include "services/host/shared_console.h"
 
 namespace playden {
@@ -29,7 +27,7 @@ struct RealTimeHostOptions {
   int64_t failed_child_hold_ns = 3'000'000'000;
 };
 
-class RealTimeHost : public Host {
+class RealTimeHost : public HostInterface {
  public:
   // How long a child may take to end after the window closed before it is stopped.
   static constexpr int64_t kChildQuitGraceNs = 1'000'000'000;
@@ -57,7 +55,7 @@ class RealTimeHost : public Host {
   void interruptChild();
 
  private:
-  int waitForChild(pid_t pid, int output_fd);
+  void cutChildSound(uint64_t speaker_written_before);
   void holdFailedChildScreen();
 
   SharedConsole& shared_;

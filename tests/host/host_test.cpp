@@ -23,6 +23,7 @@
 #include "services/host/realtime_host.h"
 #include "services/host/screen_layout.h"
 #include "services/host/shared_console.h"
+#include "services/speaker_synth.h"
 
 namespace playden {
 namespace {
@@ -194,6 +195,27 @@ TEST_F(RealTimeHostTest, ChildOnTheInheritedConsoleSharesScreenClockAndKeys) {
   const auto child_ticks = static_cast<uint32_t>(std::atoi(rowText(console(), 2).c_str()));
   EXPECT_GE(child_ticks, ticks_before);
   EXPECT_LE(child_ticks, ticks_after);
+}
+
+TEST_F(RealTimeHostTest, WhatAChildLeftQueuedOnTheSpeakerIsCutWhenItEndsHoweverItEnds) {
+  const struct {
+    const char* command;
+    int status;
+  } cases[] = {{"console_probe tune", 0}, {"console_probe tune kill", 128 + SIGKILL}};
+  for (const auto& c : cases) {
+    SharedConsole shared = SharedConsole::create();
+    RealTimeHost host(shared, options());
+    EXPECT_EQ(host.runChild(c.command), c.status) << c.command;
+    const int64_t ended = host.nowNs();
+    std::vector<SpeakerEvent> events;
+    SpeakerRingReader().read(shared.console(), events);
+    ASSERT_FALSE(events.empty()) << c.command;
+    const int64_t tune_start = events.front().start_ns;
+    EXPECT_NE(speakerDivisorAt(events, tune_start), 0u) << c.command << ": the tune began";
+    for (const int64_t t : {ended, ended + 500'000'000, tune_start + 3'400'000'000}) {
+      EXPECT_EQ(speakerDivisorAt(events, t), 0u) << c.command << ": still sounding " << (t - ended) << " ns after the end";
+    }
+  }
 }
 
 TEST_F(RealTimeHostTest, ChildErrorIsShownOnceAndFails) {

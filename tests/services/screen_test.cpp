@@ -58,13 +58,14 @@ TEST(Pictures, LeftmostPixelIsInTheHighBitsAndRowsStartOnNewBytes) {
 TEST(Pictures, CopyErasesTheRectangleAndXorTwiceRestores) {
   const auto picture = art({"c.m.", "....", ".ww.", "m..c"});
   std::vector<int> before, after_copy, after_xor_twice, after_xor_self;
-  auto snapshot = [](Services& sv, int x0, int y0) {
+  HeadlessHost host;
+  auto snapshot = [&](Services&, int x0, int y0) {
     std::vector<int> pixels;
     for (int y = y0; y < y0 + 4; ++y)
-      for (int x = x0; x < x0 + 4; ++x) pixels.push_back(sv.console().pixels[y][x]);
+      for (int x = x0; x < x0 + 4; ++x) pixels.push_back(host.console().pixels[y][x]);
     return pixels;
   };
-  runOn([&](Services& sv) {
+  host.run({}, [&](Services& sv) {
     sv.graphicsScreen();
     sv.drawLine(0, 0, 20, 20, 3);  // something under the picture
     before = snapshot(sv, 2, 2);
@@ -86,19 +87,21 @@ TEST(Lines, ALineDrawnTwiceCoversTheSamePixelsAndColourZeroRemovesExactlyIt) {
     int x1, y1, x2, y2;
   } lines[] = {{0, 0, 319, 199}, {300, 10, 5, 190}, {17, 50, 17, 3}, {40, 40, 90, 41}, {7, 7, 7, 7}};
   for (const auto& l : lines) {
-    runOn([&](Services& sv) {
+    HeadlessHost host;
+    const auto& pixels = host.console().pixels;
+    host.run({}, [&](Services& sv) {
       sv.graphicsScreen();
       sv.drawLine(100, 0, 100, 199, 2);  // a crossing line that must survive
-      std::vector<uint8_t> base(&sv.console().pixels[0][0], &sv.console().pixels[0][0] + 320 * 200);
+      std::vector<uint8_t> base(&pixels[0][0], &pixels[0][0] + 320 * 200);
       sv.drawLine(l.x1, l.y1, l.x2, l.y2, 1);
-      EXPECT_EQ(sv.console().pixels[l.y1][l.x1], 1);
-      EXPECT_EQ(sv.console().pixels[l.y2][l.x2], 1);
-      std::vector<uint8_t> once(&sv.console().pixels[0][0], &sv.console().pixels[0][0] + 320 * 200);
+      EXPECT_EQ(pixels[l.y1][l.x1], 1);
+      EXPECT_EQ(pixels[l.y2][l.x2], 1);
+      std::vector<uint8_t> once(&pixels[0][0], &pixels[0][0] + 320 * 200);
       sv.drawLine(l.x2, l.y2, l.x1, l.y1, 1);  // the same line, given the other way round
-      EXPECT_EQ(std::vector<uint8_t>(&sv.console().pixels[0][0], &sv.console().pixels[0][0] + 320 * 200), once);
+      EXPECT_EQ(std::vector<uint8_t>(&pixels[0][0], &pixels[0][0] + 320 * 200), once);
       sv.drawLine(l.x1, l.y1, l.x2, l.y2, 0);
       sv.drawLine(100, 0, 100, 199, 2);
-      EXPECT_EQ(std::vector<uint8_t>(&sv.console().pixels[0][0], &sv.console().pixels[0][0] + 320 * 200), base);
+      EXPECT_EQ(std::vector<uint8_t>(&pixels[0][0], &pixels[0][0] + 320 * 200), base);
     });
   }
 }
@@ -171,13 +174,13 @@ TEST(Keyboard, KeysComeAsTextAndAFullBufferDropsFurtherKeys) {
   host.stop_when_waiting_for_key = false;
   std::vector<std::string> got;
   host.run({}, [&](Services& sv) {
-    for (uint16_t key : {uint16_t{'a'}, uint16_t{'A'}, keys::kEsc, keys::kUp}) pushKey(sv.console(), key);
+    for (uint16_t key : {uint16_t{'a'}, uint16_t{'A'}, keys::kEsc, keys::kUp}) pushKey(host.console(), key);
     for (int i = 0; i < 5; ++i) got.push_back(sv.readKey());
-    for (int i = 0; i < 40; ++i) pushKey(sv.console(), static_cast<uint16_t>('0' + i % 10));
+    for (int i = 0; i < 40; ++i) pushKey(host.console(), static_cast<uint16_t>('0' + i % 10));
     int kept = 0;
     while (!sv.readKey().empty()) ++kept;
     got.push_back(std::to_string(kept));
-    pushKey(sv.console(), 'x');
+    pushKey(host.console(), 'x');
     sv.flushKeyboard();
     got.push_back(sv.readKey());
   });
@@ -204,7 +207,7 @@ TEST(Clock, TickCounterWaitReturnsAtTheChangeAfterTheLimitAcrossTheWrap) {
     HeadlessHost host;
     int64_t returned_tick = -1;
     host.run({}, [&](Services& sv) {
-      sv.console().virtual_ns.store(tickStartNs(c.start_tick) + c.start_offset_ns);
+      host.console().virtual_ns.store(tickStartNs(c.start_tick) + c.start_offset_ns);
       sv.tickCounterWait(c.limit);
       returned_tick = sv.tickCount();
       EXPECT_EQ(host.nowNs(), tickStartNs(returned_tick));  // at the change itself

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -178,6 +179,7 @@ TEST(Sound, ForegroundToneRequestWaitsForTheSoundingToneThenReturnsAsItsOwnStart
       sv.playTone(freq, 2);
       returned.push_back(h.nowNs());
     }
+    sv.sound().waitForSilence();
   });
   EXPECT_EQ(returned, (std::vector<int64_t>{0, ticksNs(2), 2 * ticksNs(2)}));
   const auto& events = host->speakerEvents();
@@ -191,7 +193,12 @@ TEST(Sound, ForegroundToneRequestWaitsForTheSoundingToneThenReturnsAsItsOwnStart
 }
 
 TEST(Sound, StaccatoEighthAtTempo80SoundsFor281MsOfIts375) {
-  const auto host = runOnHost([](Services& sv, HeadlessHost&) { sv.playTune("T80 O2 MS L8 AA"); });
+  int64_t returned = -1;
+  const auto host = runOnHost([&](Services& sv, HeadlessHost& h) {
+    sv.playTune("T80 O2 MS L8 AA");
+    returned = h.nowNs();
+    sv.sound().waitForSilence();
+  });
   const auto& events = host->speakerEvents();
   ASSERT_EQ(events.size(), 2u);
   EXPECT_EQ(events[0].start_ns, 0);
@@ -199,7 +206,7 @@ TEST(Sound, StaccatoEighthAtTempo80SoundsFor281MsOfIts375) {
   EXPECT_EQ(events[1].start_ns, 375 * kMs);
   EXPECT_EQ(events[0].freq_hz, 220u);
   // A foreground tune returns when its last note has started.
-  EXPECT_EQ(host->nowNs(), 375 * kMs);
+  EXPECT_EQ(returned, 375 * kMs);
 }
 
 TEST(Sound, DurationZeroSilencesTheSoundingToneAtOnceAndTheNextToneNeedNotWait) {
@@ -215,6 +222,7 @@ TEST(Sound, DurationZeroSilencesTheSoundingToneAtOnceAndTheNextToneNeedNotWait) 
       cut_returned = h.nowNs();
       sv.playTone(900, 1);
       next_started = h.nowNs();
+      sv.sound().waitForSilence();
     });
     EXPECT_EQ(cut_returned, c.cut_after_ns);
     EXPECT_EQ(next_started, c.cut_after_ns);
@@ -236,6 +244,57 @@ TEST(Sound, ACutWithNothingSoundingWritesNothing) {
     sv.playTone(37, 0);
   });
   EXPECT_EQ(host->speakerEvents().size(), 1u);
+}
+
+TEST(Sound, DurationZeroWaitsForQueuedMusicInTheForegroundAndDropsItInTheBackground) {
+  // Three background quarter notes (1.5 s) are queued, then a tone of duration 0 is asked for.
+  for (const bool background : {false, true}) {
+    int64_t returned = -1;
+    const auto host = runOnHost([&](Services& sv, HeadlessHost& h) {
+      sv.playTune("MB T120 L4 CDE");
+      if (!background) sv.playTune("MF");
+      sv.playTone(37, 0);
+      returned = h.nowNs();
+    });
+    const auto& events = host->speakerEvents();
+    if (background) {
+      EXPECT_EQ(returned, 0);
+      EXPECT_EQ(speakerDivisorAt(events, 1), 0u) << "the queued music is dropped";
+    } else {
+      EXPECT_EQ(returned, secondsNs(1.5)) << "a foreground request waits for queued music";
+      EXPECT_NE(speakerDivisorAt(events, secondsNs(1.2)), 0u) << "the last note still sounds";
+      EXPECT_EQ(events.size(), 3u) << "nothing was left to cut";
+    }
+  }
+}
+
+TEST(Sound, WhatAProgramLeavesQueuedIsCutWhenItEnds) {
+  // A tune of 3 s in the background, then the program ends: by its own end, by an error it does
+  // not handle, or by a closed window.
+  const struct {
+    const char* name;
+    std::function<void(Services&)> end;
+    int status;
+  } cases[] = {
+      {"end", [](Services& sv) { sv.end(); }, 0},
+      {"unhandled error", [](Services& sv) { sv.raiseError(error_code::kFileNotFound); }, 1},
+      {"closed window", [](Services&) { throw ProgramEnd{0}; }, 0},
+  };
+  for (const auto& c : cases) {
+    HeadlessHost host;
+    const int status = host.run({}, [&](Services& sv) {
+      sv.playTune("MB T120 L4 CDEFGAB");
+      sv.tickCounterWait(9);  // about half a second: the second note sounds
+      c.end(sv);
+    });
+    EXPECT_EQ(status, c.status) << c.name;
+    const int64_t ended = host.nowNs();
+    const auto& events = host.speakerEvents();
+    EXPECT_NE(speakerDivisorAt(events, ended - 1), 0u) << c.name;
+    for (const int64_t t : {ended, ended + 1, secondsNs(2), secondsNs(3.4)}) {
+      EXPECT_EQ(speakerDivisorAt(events, t), 0u) << c.name << " at " << t << " ns";
+    }
+  }
 }
 
 TEST(Sound, ForegroundStringWithoutNotesReturnsAtOnceAndPutsTonesBackInTheForeground) {
@@ -304,14 +363,14 @@ struct HandlerCall {
 
 // The part-counter protocol as the games run it, paced by tick waits like their animations.
 // Returns the handler's calls; `end_ns` is when the last entry finished.
-std::vector<HandlerCall> playPiece(Services& sv, int threshold, const std::vector<const char*>& parts,
+std::vector<HandlerCall> playPiece(Services& sv, HeadlessHost& host, int threshold, const std::vector<const char*>& parts,
                                    int64_t& end_ns) {
   std::vector<HandlerCall> calls;
   const int k = static_cast<int>(parts.size());
   int counter = 0;
   sv.sound().musicRefillEvent(false);
   sv.sound().registerMusicRefill(threshold, [&] {
-    calls.push_back({counter, sv.sound().queueLength(), sv.host().nowNs()});
+    calls.push_back({counter, sv.sound().queueLength(), host.nowNs()});
     if (counter <= k) {
       sv.playTune(parts[counter - 1]);
     } else {
@@ -340,8 +399,8 @@ TEST(MusicRefill, PartCounterProtocolQueuesEveryPartWithoutAGapAndThenSwitchesIt
     std::vector<HandlerCall> calls;
     bool background_after = false;
     int64_t end_ns = 0;
-    runOnHost([&](Services& sv, HeadlessHost&) {
-      calls = playPiece(sv, piece.threshold, piece.parts, end_ns);
+    runOnHost([&](Services& sv, HeadlessHost& host) {
+      calls = playPiece(sv, host, piece.threshold, piece.parts, end_ns);
       background_after = sv.sound().backgroundMode();
     });
     const int k = static_cast<int>(piece.parts.size());
@@ -360,8 +419,8 @@ TEST(MusicRefill, PartCounterProtocolQueuesEveryPartWithoutAGapAndThenSwitchesIt
 TEST(MusicRefill, CelebrationQueuesPartSixWhenFiveEntriesOfPartFiveRemain) {
   std::vector<HandlerCall> calls;
   int64_t end_ns = 0;
-  runOnHost([&](Services& sv, HeadlessHost&) {
-    calls = playPiece(sv, 6, {std::begin(kCelebrationParts), std::end(kCelebrationParts)}, end_ns);
+  runOnHost([&](Services& sv, HeadlessHost& host) {
+    calls = playPiece(sv, host, 6, {std::begin(kCelebrationParts), std::end(kCelebrationParts)}, end_ns);
     sv.playTune("T180 O2 MF");
     sv.sound().musicRefillEvent(false);
     EXPECT_FALSE(sv.sound().backgroundMode());

@@ -1,6 +1,7 @@
-// A host brings the console to life: it owns the clock, wakes a waiting program when a key comes
-// and runs child programs. The window host shows the console in a window; the headless host runs
-// it in virtual time for tests and tools.
+// The interface every host implements. A host brings the console to life: it owns the clock,
+// wakes a waiting program when a key comes and runs child programs. The window host shows the
+// console in a window; the headless host runs it in virtual time for tests and tools. The hosts
+// themselves live in services/host/, above this layer; the services layer knows only this face.
 #pragma once
 
 #include <cstdint>
@@ -11,11 +12,11 @@
 namespace playden {
 
 // Why a program is idle: tests may act differently when it waits for a key.
-enum class IdleReason { KeyPoll, TickWait, SoundWait };
+enum class IdleReason : uint8_t { KeyPoll, TickWait, SoundWait };
 
-class Host {
+class HostInterface {
  public:
-  virtual ~Host() = default;
+  virtual ~HostInterface() = default;
 
   virtual Console& console() = 0;
 

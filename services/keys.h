@@ -1,0 +1,39 @@
+// Keys: the codes the host puts into the type-ahead buffer, and the texts readKey() hands the
+// program for them. Programs compare what they read with keyText(keys::kEsc) and the like.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace playden {
+
+// A key with a character is its code in the PC character set; a key without one (arrows,
+// function keys) is kExtendedKey | its PC scan code.
+constexpr uint16_t kExtendedKey = 0x100;
+
+namespace keys {
+constexpr uint16_t kBackspace = 8;
+constexpr uint16_t kTab = 9;
+constexpr uint16_t kEnter = 13;
+constexpr uint16_t kEsc = 27;
+constexpr uint16_t kSpace = ' ';
+constexpr uint16_t kPlus = '+';
+constexpr uint16_t kAt = '@';
+constexpr uint16_t kF1 = kExtendedKey | 59;
+constexpr uint16_t kHome = kExtendedKey | 71;
+constexpr uint16_t kUp = kExtendedKey | 72;
+constexpr uint16_t kPageUp = kExtendedKey | 73;
+constexpr uint16_t kLeft = kExtendedKey | 75;
+constexpr uint16_t kRight = kExtendedKey | 77;
+constexpr uint16_t kEnd = kExtendedKey | 79;
+constexpr uint16_t kDown = kExtendedKey | 80;
+constexpr uint16_t kPageDown = kExtendedKey | 81;
+}  // namespace keys
+
+// The text readKey() returns for a key: its character, or code 0 followed by the scan code.
+inline std::string keyText(uint16_t key) {
+  if (key & kExtendedKey) return std::string{'\0', static_cast<char>(key & 0xff)};
+  return std::string(1, static_cast<char>(key & 0xff));
+}
+
+}  // namespace playden
