@@ -2,6 +2,8 @@
 // program that runs it, with its output handed back as it comes.
 #pragma once
 
+#include "services/host/host_layer.h"
+
 #include <cstdint>
 #include <functional>
 #include <string>

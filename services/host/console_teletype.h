@@ -3,6 +3,8 @@
 // text, with line feed, carriage return, tab and backspace obeyed.
 #pragma once
 
+#include "services/host/host_layer.h"
+
 #include <string>
 #include <string_view>
 

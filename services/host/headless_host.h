@@ -3,6 +3,8 @@
 // exactly. Tests script keys and read back what is on the screen.
 #pragma once
 
+#include "services/host/host_layer.h"
+
 #include <cstdint>
 #include <deque>
 #include <functional>

@@ -4,6 +4,8 @@
 // the scan code.
 #pragma once
 
+#include "services/host/host_layer.h"
+
 #include <SDL2/SDL_keyboard.h>
 
 #include <cstdint>

@@ -5,6 +5,8 @@
 // child started by the launcher uses this host alone.
 #pragma once
 
+#include "services/host/host_layer.h"
+
 #include <atomic>
 #include <cstdint>
 #include <string>

@@ -5,6 +5,8 @@
 // window shows the border colour, as the CRT's overscan did.
 #pragma once
 
+#include "services/host/host_layer.h"
+
 #include <cstdint>
 #include <vector>
 

@@ -4,6 +4,8 @@
 // the package's own programs and no setting of theirs.
 #pragma once
 
+#include "services/host/host_layer.h"
+
 #include <atomic>
 #include <cstdint>
 #include <optional>

@@ -3,6 +3,8 @@
 // after a silence, so a package idling at its menu keeps no audio thread awake.
 #pragma once
 
+#include "services/host/host_layer.h"
+
 #include <SDL2/SDL.h>
 
 #include <atomic>

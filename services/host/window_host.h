@@ -4,6 +4,8 @@
 // only through the console.
 #pragma once
 
+#include "services/host/host_layer.h"
+
 #include <SDL2/SDL.h>
 
 #include <atomic>

@@ -1,0 +1,18 @@
+// Program code as it should be: the services' one face and the standard library. It must
+// compile, so that a refusal of the other files here is never a broken command line.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "services/charset.h"
+#include "services/services.h"
+
+namespace playden {
+void cleanProgram(Services& sv) {
+  std::vector<std::string> words = {"sun", "cat"};
+  std::sort(words.begin(), words.end());
+  sv.printText(pc("café ") + words.front());
+  if (sv.readKey() == keyText(keys::kEsc)) sv.end();
+  sv.tickCounterWait(2);
+}
+}  // namespace playden

@@ -1,0 +1,2 @@
+// Program code may not keep time by the wall clock.
+#include <chrono>

@@ -1,0 +1,2 @@
+// Program code may not reach into a host.
+#include "services/host/realtime_host.h"

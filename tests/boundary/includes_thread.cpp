@@ -1,0 +1,2 @@
+// Program code may not start threads of its own.
+#include <thread>
