@@ -102,12 +102,11 @@ void Launcher::keyLoop() {
 }
 
 void Launcher::printFrameLine(std::string_view left, std::string_view inside, std::string_view right) {
-  // Built by appending: a chain of string additions here makes some compilers warn of an
+  // Appended piece by piece: prepending to a string (" " + line) makes g++ 12 at -O3 warn of an
   // overlapping copy that cannot happen.
-  std::string line = " ";
-  line += pc(left);
+  std::string line = pc(left);
   line += inside;
-  line.resize(1 + pc(left).size() + kFrameInside, ' ');
+  line.resize(pc(left).size() + kFrameInside, ' ');
   line += pc(right);
   sv_.printText(line);
 }
@@ -121,9 +120,9 @@ void Launcher::closingScreen() {
   sv_.clearScreen();
   sv_.textScreen(80, 7, 0, 0);
   const std::string across(kFrameInside, pc("─")[0]);
-  printFrameLine("┌", across, "┐");
-  for (std::string_view words : kClosingWords) printFrameLine("│", words, "│");
-  printFrameLine("└", across, "┘");
+  printFrameLine(" ┌", across, "┐");
+  for (std::string_view words : kClosingWords) printFrameLine(" │", words, "│");
+  printFrameLine(" └", across, "┘");
   sv_.cursor(24, 1);
   sv_.printText(std::string(" Version ") + kVersion + "       .....   press a key when ready", false);
   sv_.waitKey();

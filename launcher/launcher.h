@@ -28,8 +28,8 @@ class Launcher {
   int findEntry(const std::string& key) const;
   void runEntry(int entry);
   void closingScreen();
-  // One line of the closing notice's frame: a blank, the left edge, the inside padded to the
-  // frame's width, the right edge.
+  // One line of the closing notice's frame: its left part (a blank and the edge), the inside
+  // padded to the frame's width, the right edge.
   void printFrameLine(std::string_view left, std::string_view inside, std::string_view right);
 
   Services& sv_;

@@ -35,7 +35,7 @@ double secondsSince(Clock::time_point start) {
 }
 
 std::string rowText(const Console& console, int row) {
-  const int columns = console.mode == VideoMode::Text80 ? 80 : 40;
+  const int columns = textColumns(console);
   std::string text;
   for (int col = 0; col < columns; ++col) text += static_cast<char>(console.cells[row - 1][col].ch);
   while (!text.empty() && text.back() == ' ') text.pop_back();
@@ -445,7 +445,10 @@ TEST(Teletype, ChildOutputWrapsScrollsAndObeysControlCharacters) {
   EXPECT_EQ(c.cursor_row, 4);
   EXPECT_EQ(c.cursor_col, 0);
 
-  for (int line = 1; line <= 30; ++line) tty.write("L" + std::to_string(line) + "\n");
+  for (int line = 1; line <= 30; ++line) {
+    tty.write("L");
+    tty.write(std::to_string(line) + "\n");
+  }
   EXPECT_EQ(rowText(c, 24), "L30");
   EXPECT_EQ(rowText(c, 1), "L7");
   EXPECT_EQ(rowText(c, 25), "");

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "launcher/launcher_data.h"
+#include "playden_version.h"
 #include "services/charset.h"
 #include "services/host/headless_host.h"
 
@@ -98,21 +99,21 @@ TEST(Launcher, QuitKeysShowTheClosingNoticeAndAnyKeyEnds) {
       EXPECT_EQ(host.console().mode, VideoMode::Text80);
       const std::string top = host.rowText(1);
       ASSERT_EQ(top.size(), 71u);
-      EXPECT_EQ(top, " " + pc("┌") + std::string(68, pc("─")[0]) + pc("┐"));
+      EXPECT_EQ(top, pc(" ┌") + std::string(68, pc("─")[0]) + pc("┐"));
       for (int row = 2; row <= 22; ++row) {
         const std::string line = host.textAt(row, 1, 71);
-        EXPECT_EQ(line.substr(0, 2), " " + pc("│")) << row;
+        EXPECT_EQ(line.substr(0, 2), pc(" │")) << row;
         EXPECT_EQ(line.substr(70, 1), pc("│")) << row;
       }
-      EXPECT_EQ(host.rowText(23), " " + pc("└") + std::string(68, pc("─")[0]) + pc("┘"));
-      EXPECT_EQ(host.rowText(24), " Version 1.5       .....   press a key when ready");
+      EXPECT_EQ(host.rowText(23), pc(" └") + std::string(68, pc("─")[0]) + pc("┘"));
+      EXPECT_EQ(host.rowText(24), std::string(" Version ") + kVersion + "       .....   press a key when ready");
 
       HeadlessHost again;
       again.keyWhenWaiting(quit);
       again.keyWhenWaiting(last);
       EXPECT_EQ(runLauncher(again), 0);
       EXPECT_FALSE(again.stoppedWaitingForKey());
-      EXPECT_EQ(again.rowText(24), " Version 1.5       .....   press a key when ready");
+      EXPECT_EQ(again.rowText(24), std::string(" Version ") + kVersion + "       .....   press a key when ready");
     }
   }
 }
