@@ -2,6 +2,7 @@
 // from one start point so that it never drifts.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 #include "services/console.h"
@@ -11,6 +12,9 @@ namespace playden {
 constexpr int64_t kPitHz = 1193182;
 constexpr double kTicksPerSecond = 1193182.0 / 65536.0;
 constexpr double kNsPerTick = 65536e9 / static_cast<double>(kPitHz);
+
+// A duration in clock ticks as nanoseconds, to the nearest one.
+inline int64_t ticksToNs(double ticks) { return std::llround(ticks * kNsPerTick); }
 
 int64_t tickCountAt(int64_t ns);
 int64_t tickStartNs(int64_t tick);

@@ -14,11 +14,15 @@ uint32_t cgaColour(int number) {
   return kColours[static_cast<unsigned>(number) & 15];
 }
 
-uint32_t graphicsColour(const Console& console, int colour) {
+uint32_t pixelColour(int background, int palette, int colour) {
   // Palette 1 is cyan, magenta and white; palette 0 green, red and brown (bright forms).
   static constexpr uint32_t kPalettes[2][3] = {{0x55FF55, 0xFF5555, 0xFFFF55}, {0x55FFFF, 0xFF55FF, 0xFFFFFF}};
-  if (colour == 0) return cgaColour(console.gfx_background % 16);
-  return kPalettes[console.gfx_palette & 1][(colour - 1) % 3];
+  if (colour == 0) return cgaColour(background % 16);
+  return kPalettes[palette & 1][(colour - 1) % 3];
+}
+
+uint32_t graphicsColour(const Console& console, int colour) {
+  return pixelColour(console.gfx_background, console.gfx_palette, colour);
 }
 
 void renderConsole(const Console& console, Frame& frame) {

@@ -11,7 +11,9 @@ namespace playden {
 
 // 0xRRGGBB of one of the adapter's 16 colours.
 uint32_t cgaColour(int number);
-// 0xRRGGBB of pixel colour 0-3 under the current background and palette.
+// 0xRRGGBB of pixel colour 0-3 on the graphics screen with this background colour and palette.
+uint32_t pixelColour(int background, int palette, int colour);
+// The same under the console's current background and palette.
 uint32_t graphicsColour(const Console& console, int colour);
 
 struct Frame {

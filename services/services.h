@@ -3,6 +3,10 @@
 // text files, child programs and errors). It reads and writes the virtual console of its host.
 #pragma once
 
+#ifdef PLAYDEN_SOUND_LAYER
+#error "the sound service sits below Services and reaches it only through its SoundPort"
+#endif
+
 #include <cstdint>
 #include <functional>
 #include <memory>

@@ -62,7 +62,7 @@ void Sound::playTone(int freq_hz, double duration_ticks) {
     silence();
     return;
   }
-  const int64_t length_ns = std::max<int64_t>(1, std::llround(duration_ticks * kNsPerTick));
+  const int64_t length_ns = std::max<int64_t>(1, ticksToNs(duration_ticks));
   schedule({length_ns, length_ns, static_cast<double>(freq_hz), settings_.background});
 }
 
