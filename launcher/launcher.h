@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "launcher/tables.h"
 #include "services/services.h"
 
 namespace playden {
@@ -17,7 +18,6 @@ class Launcher {
 
  private:
   static constexpr int16_t kEntryCount = 26;
-  static constexpr int kTitleWords = 2002;  // 160 x 100 picture
   static constexpr int kBannerWidth = 40;
 
   void startUp();
@@ -29,7 +29,7 @@ class Launcher {
   void closingScreen();
 
   Services& sv_;
-  int16_t title_picture_[kTitleWords] = {};
+  launcher_art::Pictures art_;  // the title
   std::array<std::string, kEntryCount> upper_letter_, lower_letter_, command_line_;
 };
 
