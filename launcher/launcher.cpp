@@ -51,7 +51,7 @@ void Launcher::run() {
 
 void Launcher::startUp() {
   sv_.clearScreen();
-  sv_.dataPicture(title_picture_);
+  sv_.dataPicture(art_.title);
   for (auto& letter : upper_letter_) letter = sv_.dataText();
   for (auto& letter : lower_letter_) letter = sv_.dataText();
   for (auto& command : command_line_) command = sv_.dataText();
@@ -62,7 +62,7 @@ void Launcher::drawMenu() {
   sv_.graphicsScreen();
   sv_.setColours(1, 1);
   sv_.clearScreen();
-  sv_.putPicture(80, 30, title_picture_, PutMode::Xor);
+  sv_.putPicture(80, 30, art_.title, PutMode::Xor);
   sv_.cursor(3, 15);
   sv_.printText(" P L A Y D E N");
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "launcher/tables.h"
 #include "services/services.h"
 
 namespace playden {
@@ -18,7 +19,6 @@ class Launcher {
 
  private:
   static constexpr int16_t kEntryCount = 26;
-  static constexpr int kTitleWords = 2002;  // 160 x 100 picture
   static constexpr int kBannerWidth = 40;
 
   void startUp();
@@ -33,7 +33,7 @@ class Launcher {
   void printFrameLine(std::string_view left, std::string_view inside, std::string_view right);
 
   Services& sv_;
-  int16_t title_picture_[kTitleWords] = {};
+  launcher_art::Pictures art_;  // the title
   std::array<std::string, kEntryCount> upper_letter_, lower_letter_, command_line_;
 };
 

@@ -1,5 +1,5 @@
 #include "launcher/launcher.h"
-#include "launcher/launcher_data.h"
+#include "launcher/tables.h"
 #include "services/host/program_main.h"
 
 int main(int argc, char** argv) {

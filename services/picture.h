@@ -8,7 +8,10 @@
 namespace playden {
 
 // Words a picture of this size takes, header included.
-int pictureWords(int width_px, int height);
+constexpr int pictureWords(int width_px, int height) {
+  const int row_bytes = (width_px * 2 + 7) / 8;
+  return 2 + (row_bytes * height + 1) / 2;
+}
 // The colour number of pixel (x, y) of a picture.
 int pictureColour(std::span<const int16_t> picture, int x, int y);
 

@@ -2,11 +2,6 @@
 
 namespace playden {
 
-int pictureWords(int width_px, int height) {
-  const int row_bytes = (width_px * 2 + 7) / 8;
-  return 2 + (row_bytes * height + 1) / 2;
-}
-
 int pictureColour(std::span<const int16_t> picture, int x, int y) {
   const int row_bytes = (picture[0] + 7) / 8;
   const int byte_index = y * row_bytes + x / 4;

@@ -99,6 +99,11 @@ class Services {
   void dataPicture(int16_t (&picture)[N]) {
     for (auto& word : picture) word = dataInt();
   }
+  // Pictures of one size, first to last.
+  template <std::size_t Frames, std::size_t N>
+  void dataPicture(int16_t (&pictures)[Frames][N]) {
+    for (auto& picture : pictures) dataPicture(picture);
+  }
 
   // --- Files, command line, children, errors --------------------------------------------
   TextFile openTextFile(std::string_view bare_name);

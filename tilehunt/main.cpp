@@ -1,6 +1,6 @@
 #include "services/host/program_main.h"
+#include "tilehunt/tables.h"
 #include "tilehunt/tilehunt.h"
-#include "tilehunt/tilehunt_data.h"
 
 int main(int argc, char** argv) {
   return playden::programMain(

@@ -68,10 +68,10 @@ constexpr std::string_view kTuneParts[kTunePartCount] = {
 // Backgrounds: blue, red, black, brown. Parades: the marching band, the carnival float, the
 // dancing clown, and scissors, pinwheel and bicycle.
 const Tilehunt::Level Tilehunt::kLevelTable[4] = {
-    {"TILE1.WRD", 1, {280, 3, {Figure::Horn, Figure::Drummer, Figure::Dancer}, {1, 2, 3, 4}}},
-    {"TILE2.WRD", 4, {250, 1, {Figure::Float}, {1, 2, 3, 2}}},
-    {"TILE3.WRD", 0, {250, 1, {Figure::Clown}, {1, 2, 3, 4}}},
-    {"TILE4.WRD", 6, {280, 3, {Figure::Scissors, Figure::Pinwheel, Figure::Bicycle}, {1, 2, 3, 2}}},
+    {"TILE1.WRD", 1, {280, 3, {Group::horn, Group::drummer, Group::dancer}, {1, 2, 3, 4}}},
+    {"TILE2.WRD", 4, {250, 1, {Group::float_}, {1, 2, 3, 2}}},
+    {"TILE3.WRD", 0, {250, 1, {Group::clown}, {1, 2, 3, 4}}},
+    {"TILE4.WRD", 6, {280, 3, {Group::scissors, Group::pinwheel, Group::bicycle}, {1, 2, 3, 2}}},
 };
 
 Tilehunt::~Tilehunt() {
@@ -132,15 +132,15 @@ void Tilehunt::showTitle() {
 }
 
 void Tilehunt::loadPictures() {
-  for (auto& picture : box_) sv_.dataPicture(picture);
-  for (auto& picture : dancer_) sv_.dataPicture(picture);
-  for (auto& picture : drummer_) sv_.dataPicture(picture);
-  for (auto& picture : horn_) sv_.dataPicture(picture);
-  for (auto& picture : float_) sv_.dataPicture(picture);
-  for (auto& picture : clown_) sv_.dataPicture(picture);
-  for (auto& picture : bicycle_) sv_.dataPicture(picture);
-  for (auto& picture : pinwheel_) sv_.dataPicture(picture);
-  for (auto& picture : scissors_) sv_.dataPicture(picture);
+  sv_.dataPicture(art_.box);
+  sv_.dataPicture(art_.dancer);
+  sv_.dataPicture(art_.drummer);
+  sv_.dataPicture(art_.horn);
+  sv_.dataPicture(art_.float_);
+  sv_.dataPicture(art_.clown);
+  sv_.dataPicture(art_.bicycle);
+  sv_.dataPicture(art_.pinwheel);
+  sv_.dataPicture(art_.scissors);
 }
 
 void Tilehunt::showPrompt() {
@@ -294,12 +294,12 @@ void Tilehunt::drawClosedBoard() {
 
 void Tilehunt::openBox(int n) {
   // XOR over the closed box clears its whole rectangle to the background.
-  sv_.putPicture(kBoxPlace[n - 1].x, kBoxPlace[n - 1].y, box_[n - 1], PutMode::Xor);
+  sv_.putPicture(kBoxPlace[n - 1].x, kBoxPlace[n - 1].y, art_.frame(Group::box, n), PutMode::Xor);
   showWord(n);
 }
 
 void Tilehunt::closeBox(int n) {
-  sv_.putPicture(kBoxPlace[n - 1].x, kBoxPlace[n - 1].y, box_[n - 1], PutMode::Copy);
+  sv_.putPicture(kBoxPlace[n - 1].x, kBoxPlace[n - 1].y, art_.frame(Group::box, n), PutMode::Copy);
 }
 
 void Tilehunt::showWord(int n) {
@@ -362,24 +362,8 @@ void Tilehunt::putFrame(int k, PutMode mode) {
   const Parade& p = level().parade;
   const int left = parade_x_ - kFrameShift * (k - 1) - kFigureSpacing * (p.figures - 1);
   for (int i = 0; i < p.figures; ++i) {
-    sv_.putPicture(left + kFigureSpacing * i, kParadeTop, figurePicture(p.figure[i], p.picture_of_frame[k - 1]),
-                   mode);
+    sv_.putPicture(left + kFigureSpacing * i, kParadeTop, art_.frame(p.figure[i], p.picture_of_frame[k - 1]), mode);
   }
-}
-
-std::span<const int16_t> Tilehunt::figurePicture(Figure figure, int number) const {
-  using enum Figure;
-  switch (figure) {
-    case Dancer: return dancer_[number - 1];
-    case Drummer: return drummer_[number - 1];
-    case Horn: return horn_[number - 1];
-    case Float: return float_[number - 1];
-    case Clown: return clown_[number - 1];
-    case Bicycle: return bicycle_[number - 1];
-    case Pinwheel: return pinwheel_[number - 1];
-    case Scissors: return scissors_[number - 1];
-  }
-  return {};
 }
 
 void Tilehunt::shortPause() { sv_.tickCounterWait(kShortPauseTicks); }

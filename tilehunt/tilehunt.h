@@ -6,10 +6,10 @@
 
 #include <array>
 #include <cstdint>
-#include <span>
 #include <string>
 
 #include "services/services.h"
+#include "tilehunt/tables.h"
 
 namespace playden {
 
@@ -26,17 +26,15 @@ class Tilehunt {
  private:
   static constexpr int kWordCount = 20;
   static constexpr int kBoxes = 4;
-  static constexpr int kBoxPictureWords = 962;     // 128 x 60
-  static constexpr int kMarcherPictureWords = 82;  // 32 x 20
-  static constexpr int kFloatPictureWords = 162;   // 64 x 20
+  static_assert(tilehunt_art::kBoxFrames == kBoxes, "one box picture for each box of the board");
   static constexpr int kFramesPerStep = 4;
 
-  // The figures that can march in a parade.
-  enum class Figure : uint8_t { Dancer, Drummer, Horn, Float, Clown, Bicycle, Pinwheel, Scissors };
+  // The figures that march in a parade are groups of pictures.
+  using Group = tilehunt_art::Group;
   struct Parade {
     int16_t start_x;
     int figures;                                  // 1, or 3 drawn left to right
-    Figure figure[3];                             // leftmost first
+    Group figure[3];                              // leftmost first
     int picture_of_frame[kFramesPerStep];         // which picture of its figure frame k shows
   };
   // One row of the level table: the level chooses the word file, the background colour of the
@@ -89,7 +87,6 @@ class Tilehunt {
   void drawFrame(int k);
   void eraseFrame(int k);
   void putFrame(int k, PutMode mode);
-  std::span<const int16_t> figurePicture(Figure figure, int number) const;
   void shortPause();
   void musicRefill();
 
@@ -101,15 +98,7 @@ class Tilehunt {
   std::array<std::string, kWordCount> word_list_;
 
   // The 32 pictures, loaded once at start-up.
-  int16_t box_[kBoxes][kBoxPictureWords] = {};
-  int16_t dancer_[4][kMarcherPictureWords] = {};
-  int16_t drummer_[4][kMarcherPictureWords] = {};
-  int16_t horn_[4][kMarcherPictureWords] = {};
-  int16_t float_[3][kFloatPictureWords] = {};
-  int16_t clown_[4][kMarcherPictureWords] = {};
-  int16_t bicycle_[3][kMarcherPictureWords] = {};
-  int16_t pinwheel_[3][kMarcherPictureWords] = {};
-  int16_t scissors_[3][kMarcherPictureWords] = {};
+  tilehunt_art::Pictures art_;
 
   // One game.
   std::array<std::string, kWordCount> word_pool_;

@@ -2,9 +2,7 @@
 // stream order, into one PNG for review.
 // usage: contact_sheet TABLES.txt OUT.png [BACKGROUND-COLOUR-NUMBER] [SCALE]
 #include <algorithm>
-#include <fstream>
 #include <iostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -13,6 +11,7 @@
 #include "services/console.h"
 #include "services/picture.h"
 #include "services/render.h"
+#include "tools/table_file.h"
 
 namespace {
 struct Entry {
@@ -29,22 +28,22 @@ int main(int argc, char** argv) {
   const std::string tables = argv[1];
   const int background = argc > 3 ? std::stoi(argv[3]) : 1;
   const int scale = argc > 4 ? std::stoi(argv[4]) : 3;
-  const std::string dir = tables.substr(0, tables.find_last_of('/') + 1);
-  std::ifstream in(tables);
+  playden::tables::TableFile table;
+  std::string error;
+  if (!playden::tables::readTableFile(tables, table, error)) {
+    std::cerr << error << "\n";
+    return 1;
+  }
   std::vector<Entry> entries;
-  for (std::string line; std::getline(in, line);) {
-    std::istringstream words(line);
-    std::string kind, path;
-    int width = 0, height = 0;
-    if (!(words >> kind) || kind != "picture" || !(words >> path >> width >> height)) continue;
-    std::string error;
-    auto picture = playden::loadArtFile(dir + path, width, height, error);
+  for (const auto& e : table.entries) {
+    if (e.kind != playden::tables::Entry::Kind::Picture) continue;
+    auto picture = playden::loadArtFile(e.file, e.width, e.height, error);
     if (!error.empty()) {
-      std::cerr << error << "\n";
+      std::cerr << table.where(e) << ": error: " << error << "\n";
       return 1;
     }
-    const auto slash = path.find_last_of('/');
-    entries.push_back({std::to_string(entries.size() + 1) + " " + path.substr(slash + 1, path.rfind('.') - slash - 1),
+    const auto slash = e.path.find_last_of('/');
+    entries.push_back({std::to_string(entries.size() + 1) + " " + e.path.substr(slash + 1, e.path.rfind('.') - slash - 1),
                        std::move(picture)});
   }
   if (entries.empty()) {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "launcher/launcher.h"
-#include "launcher/launcher_data.h"
+#include "launcher/tables.h"
 #include "services/host/headless_host.h"
 
 int main(int argc, char** argv) {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "launcher/launcher_data.h"
+#include "launcher/tables.h"
 #include "playden_version.h"
 #include "services/charset.h"
 #include "services/host/headless_host.h"

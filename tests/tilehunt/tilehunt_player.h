@@ -16,8 +16,8 @@
 
 #include "services/host/headless_host.h"
 #include "services/picture.h"
+#include "tilehunt/tables.h"
 #include "tilehunt/tilehunt.h"
-#include "tilehunt/tilehunt_data.h"
 
 namespace playden::tilehunt_test {
 
