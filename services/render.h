@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "services/console.h"
+#include "services/png.h"  // writePng, for the frames rendered here
 
 namespace playden {
 
@@ -26,8 +27,5 @@ struct Frame {
 // The screen as the display showed it (text screens drawn with the 8x8 font).
 Frame renderConsole(const Console& console);
 void renderConsole(const Console& console, Frame& frame);
-
-// Writes RGB pixels as a PNG file (no compression library needed); false on failure.
-bool writePng(const std::string& path, int width, int height, const std::vector<uint32_t>& rgb);
 
 }  // namespace playden

@@ -352,14 +352,14 @@ void expectMenu(const Screen& s, const std::string& banner) {
 class WindowEndToEnd : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
+    // The test installs nothing: scripts/setup.sh installs what scripts/packages.txt lists.
     const char* tools[] = {"Xvfb", "xdotool", "xwd", "convert"};
-    bool missing = false;
-    for (const char* tool : tools) missing = missing || !haveTool(tool);
-    if (missing && geteuid() == 0) {
-      std::system("DEBIAN_FRONTEND=noninteractive apt-get install -y -qq xvfb xdotool x11-apps imagemagick >/dev/null 2>&1");
-    }
+    std::string missing;
     for (const char* tool : tools) {
-      if (!haveTool(tool)) setup_error_ += std::string(tool) + " is missing (apt-get install xvfb xdotool x11-apps imagemagick). ";
+      if (!haveTool(tool)) missing += std::string(missing.empty() ? "" : ", ") + tool;
+    }
+    if (!missing.empty()) {
+      setup_error_ = missing + " missing; as root, run: apt-get install -y xvfb xdotool x11-apps imagemagick";
     }
     if (setup_error_.empty() && !display_.start()) setup_error_ = "Xvfb did not start";
   }

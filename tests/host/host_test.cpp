@@ -183,6 +183,9 @@ TEST_F(RealTimeHostTest, FailedChildKeepsItsScreenUntilAKeyWhichIsUsedUp) {
 }
 
 TEST_F(RealTimeHostTest, ChildOnTheInheritedConsoleSharesScreenClockAndKeys) {
+  // The console has been running for 1000 seconds: a child that started a clock of its own
+  // would count from about 0 instead of from the shared count of some 18,000 ticks.
+  console().epoch_ns -= 1000 * int64_t{1'000'000'000};
   RealTimeHost host(shared_, options());
   std::thread typist([&] {
     eventually([&] { return rowText(console(), 1) == "hello there"; });
@@ -459,7 +462,7 @@ TEST(Teletype, ChildOutputWrapsScrollsAndObeysControlCharacters) {
   tty.write("A");
   for (int y = 0; y < kCellSize; ++y) {
     for (int x = 0; x < kCellSize; ++x) {
-      EXPECT_EQ(c.pixels[y][x], (kPcFont8x8['A'][y] & (0x80 >> x)) ? 3 : 0) << x << "," << y;
+      EXPECT_EQ(c.pixels[y][x], (kPcFont8x8[static_cast<unsigned char>('A')][y] & (0x80 >> x)) ? 3 : 0) << x << "," << y;
     }
   }
 }

@@ -6,13 +6,12 @@
 #include "playden_version.h"
 #include "services/charset.h"
 #include "services/host/headless_host.h"
+#include "tests/support/screen.h"
 
 namespace playden {
 namespace {
 
-int runLauncher(HeadlessHost& host) {
-  return host.run(launcherData(), [](Services& sv) { Launcher(sv).run(); });
-}
+int runLauncher(HeadlessHost& host) { return test_support::runProgram<Launcher>(host, launcherData()); }
 
 TEST(Launcher, MenuShowsTitleLettersQuitLineOnBlue) {
   HeadlessHost host;

@@ -20,7 +20,6 @@ namespace playden {
 namespace {
 
 constexpr int64_t kMs = 1'000'000;
-constexpr int64_t kSecond = 1'000'000'000;
 constexpr double kTickNs = 65536e9 / 1193182.0;
 
 int64_t ticksNs(double ticks) { return std::llround(ticks * kTickNs); }
@@ -348,7 +347,7 @@ TEST(Sound, AFullQueueMakesTheRequestWaitForRoom) {
     returned = h.nowNs();
     queued = sv.sound().queueLength();
   });
-  EXPECT_GE(Sound::kQueueCapacity, 24);
+  static_assert(Sound::kQueueCapacity >= 24);
   EXPECT_EQ(returned, 6 * 500 * kMs);
   EXPECT_EQ(queued, Sound::kQueueCapacity);
 }

@@ -1,14 +1,10 @@
-// Helpers that run TILEHUNT on the headless host: a folder of word files, and a player that
+// Helpers that run TILEHUNT on the headless host: the word lists of its files, and a player that
 // reads the board like a child (it remembers the word each box shows while it is open) and
 // presses the digit of the box whose word stands on the target line.
 #pragma once
 
-#include <stdlib.h>
-
 #include <array>
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <optional>
 #include <string>
@@ -16,39 +12,14 @@
 
 #include "services/host/headless_host.h"
 #include "services/picture.h"
+#include "tests/support/screen.h"
+#include "tests/support/word_folder.h"
 #include "tilehunt/tables.h"
 #include "tilehunt/tilehunt.h"
 
 namespace playden::tilehunt_test {
 
-// A temporary folder that holds the word files of a run.
-class WordFolder {
- public:
-  WordFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tilehunt-XXXXXX").string();
-    path_ = mkdtemp(pattern.data());
-  }
-  ~WordFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  WordFolder(const WordFolder&) = delete;
-  WordFolder& operator=(const WordFolder&) = delete;
-
-  void write(const std::string& name, const std::string& contents) const {
-    std::ofstream(path_ + "/" + name, std::ios::binary) << contents;
-  }
-  // One word a line.
-  void writeWords(const std::string& name, const std::vector<std::string>& words) const {
-    std::string contents;
-    for (const auto& word : words) contents += word + "\r\n";
-    write(name, contents);
-  }
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
+using test_support::WordFolder;
 
 // Twenty distinct words for a level, each tagged with the level so a test can tell the files apart.
 inline std::vector<std::string> levelWords(int level) {
@@ -79,9 +50,7 @@ class Player {
 
   // Call at every polling point: notes the word of each box that has just opened.
   void watch() {
-    const uint32_t seq = host_.console().screen_seq.load();
-    if (seq == last_seq_) return;
-    last_seq_ = seq;
+    if (!updates_.changedSinceLastLook(host_)) return;
     for (int n = 1; n <= 4; ++n) {
       const std::optional<std::string> word = shownWord(n);
       const bool open = word.has_value();
@@ -128,15 +97,13 @@ class Player {
 
  private:
   HeadlessHost& host_;
-  uint32_t last_seq_ = ~0u;
+  test_support::ScreenUpdates updates_;
   std::array<std::string, 4> box_word_;
   std::array<bool, 4> open_{};
   std::vector<std::string> previewed_;
 };
 
-inline void runTilehunt(HeadlessHost& host) {
-  host.run(tilehuntData(), [](Services& services) { Tilehunt(services).run(); });
-}
+inline int runTilehunt(HeadlessHost& host) { return test_support::runProgram<Tilehunt>(host, tilehuntData()); }
 
 // Plays `games` whole games without a mistake, starting with a blank at the prompt, and stops at
 // the first choice after them. `at_choice` (if given) looks at every choice before it is answered,

@@ -6,10 +6,14 @@
 #include <map>
 
 #include "services/clock.h"
+#include "tests/support/recorders.h"
+#include "tests/support/screen.h"
 #include "tests/tilehunt/tilehunt_player.h"
 
 namespace playden::tilehunt_test {
 namespace {
+
+using test_support::screenPixels;
 
 const std::string kMark = "\xB2\xB2";
 constexpr double kNsPerTick = 1e9 / kTicksPerSecond;
@@ -18,11 +22,6 @@ constexpr int kBackground[5] = {-1, 1, 4, 0, 6};  // by level: blue, red, black,
 std::vector<std::string> sorted(std::vector<std::string> words) {
   std::sort(words.begin(), words.end());
   return words;
-}
-
-std::vector<uint8_t> screenPixels(const HeadlessHost& host) {
-  const auto* first = &host.console().pixels[0][0];
-  return {first, first + kScreenWidth * kScreenHeight};
 }
 
 // The screen of a closed board and nothing else.
@@ -141,7 +140,7 @@ TEST(TilehuntStartUp, ErrorsStopTheProgramWithTheirMessage) {
     HeadlessHost host(c.tail);
     host.setDirectory(folder.path());
     host.keysWhenWaiting("    ");
-    EXPECT_EQ(host.run(tilehuntData(), [](Services& sv) { Tilehunt(sv).run(); }), c.status);
+    EXPECT_EQ(runTilehunt(host), c.status);
 
     EXPECT_FALSE(host.stoppedWaitingForKey());
     EXPECT_EQ(host.keyWaits(), 0);
@@ -393,7 +392,7 @@ TEST(TilehuntGame, PlusAndEscQuitOnlyAtAChoice) {
       h.type(static_cast<uint16_t>('0' + player.rightDigit()));
       if (c.when == AfterRightChoice) h.type(c.key);  // lands in the fanfare and pause
     };
-    const int status = host.run(tilehuntData(), [](Services& sv) { Tilehunt(sv).run(); });
+    const int status = runTilehunt(host);
 
     EXPECT_EQ(host.stoppedWaitingForKey(), !c.quits);
     if (c.quits) {
@@ -409,62 +408,9 @@ TEST(TilehuntGame, PlusAndEscQuitOnlyAtAChoice) {
 
 // --- The parade -----------------------------------------------------------------------------
 
-// Records each frame of every parade: a screen whose pixels all lie in rows 100 to 119.
-class ParadeRecorder {
- public:
-  explicit ParadeRecorder(HeadlessHost& host) : host_(host) {}
-
-  void watch() {
-    const uint32_t seq = host_.console().screen_seq.load();
-    if (seq == last_seq_) return;
-    last_seq_ = seq;
-    bool in_band = false, outside = false;
-    for (int y = 0; y < kScreenHeight && !outside; ++y) {
-      const uint8_t* row = host_.console().pixels[y];
-      const bool any = std::any_of(row, row + kScreenWidth, [](uint8_t p) { return p != 0; });
-      if (!any) continue;
-      if (y >= kTop && y < kTop + kHeight) {
-        in_band = true;
-      } else {
-        outside = true;
-      }
-    }
-    if (in_band && !outside) {
-      if (!in_parade_) {
-        parades_.emplace_back();
-        background_.push_back(host_.console().gfx_background);
-        in_parade_ = true;
-      }
-      const auto* first = &host_.console().pixels[kTop][0];
-      std::vector<uint8_t> band(first, first + kHeight * kScreenWidth);
-      if (parades_.back().empty() || parades_.back().back() != band) {
-        parades_.back().push_back(std::move(band));
-        shown_at_.push_back(host_.nowNs());
-      }
-    } else if (outside && in_parade_) {
-      in_parade_ = false;
-      after_.push_back(screenPixels(host_));
-    }
-  }
-
-  static constexpr int kTop = 100;
-  static constexpr int kHeight = 20;
-  const std::vector<std::vector<std::vector<uint8_t>>>& parades() const { return parades_; }
-  // The first screen seen after each parade.
-  const std::vector<std::vector<uint8_t>>& after() const { return after_; }
-  const std::vector<int>& background() const { return background_; }
-  // When each frame was first seen, all parades in turn.
-  const std::vector<int64_t>& shownAt() const { return shown_at_; }
-
- private:
-  HeadlessHost& host_;
-  uint32_t last_seq_ = ~0u;
-  bool in_parade_ = false;
-  std::vector<std::vector<std::vector<uint8_t>>> parades_;
-  std::vector<std::vector<uint8_t>> after_;
-  std::vector<int> background_;
-  std::vector<int64_t> shown_at_;
-};
+// Parade frames: the figures march along a band of rows on an empty screen.
+constexpr int kParadeTop = 100;
+constexpr int kParadeHeight = 20;
 
 // Picture numbers in stream order (0-based) of the first picture of each figure.
 enum FirstPicture { kDancer = 4, kDrummer = 8, kHorn = 12, kFloat = 16, kClown = 19, kBicycle = 23, kPinwheel = 26, kScissors = 29 };
@@ -475,7 +421,7 @@ TEST(TilehuntParade, EachLevelMarchesItsFiguresLeftAndLeavesTheScreenEmpty) {
     int start_x;
     std::vector<int> figures;  // left to right, 28 pixels apart, the rightmost at x
     int picture_of_frame[4];
-    int steps;
+    int steps;  // 8-pixel steps until the figures have crossed
   } cases[] = {
       {1, 280, {kHorn, kDrummer, kDancer}, {1, 2, 3, 4}, 27},
       {2, 250, {kFloat}, {1, 2, 3, 2}, 23},
@@ -490,32 +436,34 @@ TEST(TilehuntParade, EachLevelMarchesItsFiguresLeftAndLeavesTheScreenEmpty) {
     HeadlessHost host(std::to_string(c.level), 11);
     host.setDirectory(folder.path());
     Player player(host);
-    ParadeRecorder recorder(host);
+    test_support::BandRecorder recorder(host, kParadeTop, kParadeHeight);
     host.on_poll = [&](HeadlessHost&) { recorder.watch(); };
     EXPECT_EQ(playGames(host, player, 1), 20);
 
+    // Each step moves the figures 8 pixels left, in four frames 2 pixels apart.
     std::vector<std::vector<uint8_t>> expected;
     int leftmost = kScreenWidth, rightmost = 0;
-    for (int x = c.start_x; x >= 70; x -= 8) {
+    for (int step = 0; step < c.steps; ++step) {
+      const int x = c.start_x - 8 * step;
       for (int k = 1; k <= 4; ++k) {
-        std::vector<uint8_t> band(ParadeRecorder::kHeight * kScreenWidth, 0);
+        std::vector<uint8_t> band(kParadeHeight * kScreenWidth, 0);
         const int figures = static_cast<int>(c.figures.size());
         for (int i = 0; i < figures; ++i) {
           const int left = x - 2 * (k - 1) - 28 * (figures - 1 - i);
           const auto& picture = pictures[static_cast<std::size_t>(c.figures[i] + c.picture_of_frame[k - 1] - 1)];
-          paint(band, kScreenWidth, ParadeRecorder::kTop, left, 100, picture);
+          paint(band, kScreenWidth, kParadeTop, left, kParadeTop, picture);
           leftmost = std::min(leftmost, left);
           rightmost = std::max(rightmost, left + picture[0] / 2 - 1);
         }
         expected.push_back(std::move(band));
       }
     }
-    EXPECT_EQ(expected.size(), static_cast<std::size_t>(4 * c.steps));
     EXPECT_GE(leftmost, 0);
     EXPECT_LE(rightmost, kScreenWidth - 1);
 
-    ASSERT_EQ(recorder.parades().size(), 1u);
-    const auto& frames = recorder.parades()[0];
+    // The parade ends once its steps have crossed: four frames a step, each different.
+    ASSERT_EQ(recorder.showings().size(), 1u);
+    const auto& frames = recorder.showings()[0];
     ASSERT_EQ(frames.size(), expected.size());
     for (std::size_t f = 0; f < frames.size(); ++f) {
       EXPECT_TRUE(frames[f] == expected[f]) << "frame " << f + 1 << " of step " << f / 4 + 1;
