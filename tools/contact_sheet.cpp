@@ -73,25 +73,22 @@ int main(int argc, char** argv) {
   }
   const int height = y + shelf + kGap;
   std::vector<uint32_t> rgb(static_cast<std::size_t>(width) * height, 0x303030);
-  const uint32_t colours[4] = {playden::cgaColour(background), 0x55FFFF, 0xFF55FF, 0xFFFFFF};
+  constexpr int kPalette = 1;  // cyan, magenta, white: the palette every program draws with
   for (std::size_t i = 0; i < entries.size(); ++i) {
     const auto& pic = entries[i].picture;
     const int pw = pic[0] / 2, ph = pic[1];
     for (int py = 0; py < ph * scale; ++py) {
       for (int px = 0; px < pw * scale; ++px) {
-        rgb[(places[i].y + py) * width + places[i].x + px] = colours[playden::pictureColour(pic, px / scale, py / scale)];
+        rgb[(places[i].y + py) * width + places[i].x + px] = playden::pixelColour(
+            background, kPalette, playden::pictureColour(pic, px / scale, py / scale));
       }
     }
     const std::string label = playden::pc(entries[i].name);
     for (std::size_t c = 0; c < label.size(); ++c) {
-      const uint8_t* glyph = playden::kPcFont8x8[static_cast<uint8_t>(label[c])];
-      for (int gy = 0; gy < 8; ++gy) {
-        for (int gx = 0; gx < 8; ++gx) {
-          if (glyph[gy] & (0x80 >> gx)) {
-            rgb[(places[i].y + ph * scale + 3 + gy) * width + places[i].x + static_cast<int>(c) * 8 + gx] = 0xFFFFFF;
-          }
-        }
-      }
+      const int left = places[i].x + static_cast<int>(c) * 8, top = places[i].y + ph * scale + 3;
+      playden::drawGlyph(static_cast<uint8_t>(label[c]), [&](int gx, int gy, bool on) {
+        if (on) rgb[(top + gy) * width + left + gx] = 0xFFFFFF;
+      });
     }
   }
   if (!playden::writePng(argv[2], width, height, rgb)) {

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "close_request.h"
+#include "playden_version.h"
 #include "services/charset.h"
 #include "services/console.h"
 
@@ -411,7 +412,7 @@ TEST_F(WindowEndToEnd, MenuCommandInterpretersComplaintClosingNoticeAndEnd) {
 
   // Esc: the closing notice on the 80-column screen.
   press(*window, "Escape");
-  const std::string version_line = " Version 1.5       .....   press a key when ready";
+  const std::string version_line = std::string(" Version ") + kVersion + "       .....   press a key when ready";
   const auto notice = waitFor(*window, 640, [&](const Screen& s) { return s.row(24, kGrey) == version_line; }, 5);
   ASSERT_TRUE(notice) << "no closing notice";
   const std::string top = notice->row(1, kGrey);

@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "playden_version.h"
 #include "services/charset.h"
 #include "services/clock.h"
 #include "services/host/console_teletype.h"
@@ -282,10 +283,10 @@ ProbeRun runProbeDirectly(const std::vector<std::string>& args) {
 TEST(ProgramEntry, HelpAndVersionNeedNoDisplayAndNoDisplayIsSaidClearly) {
   const ProbeRun help = runProbeDirectly({"--help"});
   EXPECT_EQ(help.status, 0);
-  EXPECT_EQ(help.out, "PROBE version 1.5\nusage: console_probe [text]\n");
+  EXPECT_EQ(help.out, std::string("PROBE version ") + kVersion + "\nusage: console_probe [text]\n");
   const ProbeRun version = runProbeDirectly({"--version"});
   EXPECT_EQ(version.status, 0);
-  EXPECT_EQ(version.out, "PROBE version 1.5\n");
+  EXPECT_EQ(version.out, std::string("PROBE version ") + kVersion + "\n");
   // Only as the sole argument: otherwise it is a command tail like any other.
   const ProbeRun tail = runProbeDirectly({"--help", "me"});
   EXPECT_NE(tail.status, 0);

@@ -20,9 +20,7 @@ namespace playden {
 namespace {
 
 constexpr int64_t kMs = 1'000'000;
-constexpr double kTickNs = 65536e9 / 1193182.0;
 
-int64_t ticksNs(double ticks) { return std::llround(ticks * kTickNs); }
 int64_t secondsNs(double s) { return std::llround(s * 1e9); }
 
 // The tune parts of the word-boxes parade and of the reading game's celebration.
@@ -180,12 +178,12 @@ TEST(Sound, ForegroundToneRequestWaitsForTheSoundingToneThenReturnsAsItsOwnStart
     }
     sv.sound().waitForSilence();
   });
-  EXPECT_EQ(returned, (std::vector<int64_t>{0, ticksNs(2), 2 * ticksNs(2)}));
+  EXPECT_EQ(returned, (std::vector<int64_t>{0, ticksToNs(2), 2 * ticksToNs(2)}));
   const auto& events = host->speakerEvents();
   ASSERT_EQ(events.size(), 3u);
   for (std::size_t i = 0; i < events.size(); ++i) {
-    EXPECT_EQ(events[i].start_ns, static_cast<int64_t>(i) * ticksNs(2));
-    EXPECT_EQ(events[i].end_ns, static_cast<int64_t>(i + 1) * ticksNs(2));
+    EXPECT_EQ(events[i].start_ns, static_cast<int64_t>(i) * ticksToNs(2));
+    EXPECT_EQ(events[i].end_ns, static_cast<int64_t>(i + 1) * ticksToNs(2));
   }
   EXPECT_EQ(events[0].freq_hz, 500u);
   EXPECT_EQ(soundingDivisor(events[0]), pitDivisor(500));
@@ -231,15 +229,15 @@ TEST(Sound, DurationZeroSilencesTheSoundingToneAtOnceAndTheNextToneNeedNotWait) 
       EXPECT_EQ(speakerDivisorAt(events, t - 1), pitDivisor(37));
     }
     EXPECT_EQ(speakerDivisorAt(events, t), pitDivisor(900));
-    EXPECT_EQ(speakerDivisorAt(events, t + ticksNs(1)), 0u) << "the first tone does not come back";
-    EXPECT_EQ(speakerDivisorAt(events, t + ticksNs(1) - 1), pitDivisor(900));
+    EXPECT_EQ(speakerDivisorAt(events, t + ticksToNs(1)), 0u) << "the first tone does not come back";
+    EXPECT_EQ(speakerDivisorAt(events, t + ticksToNs(1) - 1), pitDivisor(900));
   }
 }
 
 TEST(Sound, ACutWithNothingSoundingWritesNothing) {
   const auto host = runOnHost([](Services& sv, HeadlessHost& h) {
     sv.playTone(37, 1);
-    h.idleUntil(ticksNs(2), IdleReason::TickWait);
+    h.idleUntil(ticksToNs(2), IdleReason::TickWait);
     sv.playTone(37, 0);
   });
   EXPECT_EQ(host->speakerEvents().size(), 1u);
@@ -319,7 +317,7 @@ TEST(Sound, ForegroundStringWithoutNotesReturnsAtOnceAndPutsTonesBackInTheForegr
     EXPECT_FALSE(background_after);
     // A foreground tone waits for queued music to finish.
     EXPECT_EQ(first_tone, secondsNs(1.5)) << music_playing;
-    EXPECT_EQ(second_tone, first_tone + ticksNs(1)) << music_playing;
+    EXPECT_EQ(second_tone, first_tone + ticksToNs(1)) << music_playing;
   }
 }
 
@@ -335,8 +333,8 @@ TEST(Sound, InBackgroundModeTonesAreQueuedAndReturnAtOnce) {
     sv.sound().waitForSilence();
   });
   EXPECT_EQ(lengths, (std::vector<int>{1, 2, 3}));
-  EXPECT_EQ(host->nowNs(), 3 * ticksNs(1));
-  EXPECT_EQ(host->speakerEvents().back().start_ns, 2 * ticksNs(1));
+  EXPECT_EQ(host->nowNs(), 3 * ticksToNs(1));
+  EXPECT_EQ(host->speakerEvents().back().start_ns, 2 * ticksToNs(1));
 }
 
 TEST(Sound, AFullQueueMakesTheRequestWaitForRoom) {
@@ -486,7 +484,7 @@ TEST(TickWait, ReturnsAtTheChangeAfterTheLimit) {
     });
     const int64_t start_tick = tickCountAt(started);
     EXPECT_EQ(returned, tickStartNs(start_tick + c.limit + 1)) << c.limit;
-    const double ticks = static_cast<double>(returned - started) / kTickNs;
+    const double ticks = static_cast<double>(returned - started) / kNsPerTick;
     EXPECT_GE(ticks, c.min_ticks) << c.limit;
     EXPECT_LE(ticks, c.max_ticks) << c.limit;
   }

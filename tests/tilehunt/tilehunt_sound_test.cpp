@@ -11,7 +11,6 @@
 namespace playden::tilehunt_test {
 namespace {
 
-constexpr double kNsPerTick = 65536e9 / static_cast<double>(kPitHz);
 constexpr int kLevel = 3;  // a black background, which is none of the blink colours 1 to 8
 
 struct Tone {
@@ -19,7 +18,6 @@ struct Tone {
   double ticks;
 };
 
-int64_t ticksNs(double ticks) { return std::llround(ticks * kNsPerTick); }
 
 // The game's own tones; the parade tune keeps below 300 Hz.
 std::vector<SpeakerEvent> tonesOfPlay(const std::vector<SpeakerEvent>& events) {
@@ -61,7 +59,7 @@ void expectTones(const std::vector<SpeakerEvent>& events, std::size_t from, cons
   for (std::size_t i = 0; i < tones.size(); ++i) {
     const SpeakerEvent& e = events[from + i];
     EXPECT_EQ(e.freq_hz, tones[i].freq_hz) << what << ", tone " << i + 1;
-    EXPECT_NEAR(e.end_ns - e.start_ns, ticksNs(tones[i].ticks), 1000) << what << ", tone " << i + 1;
+    EXPECT_NEAR(e.end_ns - e.start_ns, ticksToNs(tones[i].ticks), 1000) << what << ", tone " << i + 1;
     if (back_to_back && i > 0) {
       EXPECT_EQ(e.start_ns, events[from + i - 1].end_ns) << what << ", tone " << i + 1;
     }
@@ -115,8 +113,8 @@ TEST(TilehuntSound, ASetSoundsPreviewsBuzzAndFanfaresInTurn) {
     // Each box stays open for the long pause: 37 to 38 ticks.
     if (n > 1) {
       const int64_t open_ns = openings[n - 1].second - openings[n - 2].second;
-      EXPECT_GT(open_ns, ticksNs(37)) << "box " << n - 1;
-      EXPECT_LE(open_ns, ticksNs(38)) << "box " << n - 1;
+      EXPECT_GT(open_ns, ticksToNs(37)) << "box " << n - 1;
+      EXPECT_LE(open_ns, ticksToNs(38)) << "box " << n - 1;
     }
   }
   at += 4;

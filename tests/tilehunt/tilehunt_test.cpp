@@ -16,7 +16,6 @@ namespace {
 using test_support::screenPixels;
 
 const std::string kMark = "\xB2\xB2";
-constexpr double kNsPerTick = 1e9 / kTicksPerSecond;
 constexpr int kBackground[5] = {-1, 1, 4, 0, 6};  // by level: blue, red, black, brown
 
 std::vector<std::string> sorted(std::vector<std::string> words) {
