@@ -2,6 +2,8 @@
 // 'm' 2 magenta, 'w' 3 white), turned into picture arrays.
 #pragma once
 
+#include "services/layer_private.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>

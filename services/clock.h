@@ -2,6 +2,8 @@
 // from one start point so that it never drifts.
 #pragma once
 
+#include "services/layer_private.h"
+
 #include <cmath>
 #include <cstdint>
 

@@ -3,6 +3,8 @@
 // launcher and its child at once, so it holds no pointers and only lock-free atomics.
 #pragma once
 
+#include "services/layer_private.h"
+
 #include <atomic>
 #include <cstddef>
 #include <cstdint>

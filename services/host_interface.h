@@ -4,6 +4,8 @@
 // themselves live in services/host/, above this layer; the services layer knows only this face.
 #pragma once
 
+#include "services/layer_private.h"
+
 #include <cstdint>
 #include <string>
 

@@ -4,6 +4,8 @@
 // and common image tools produce, not interlaced; anything else is refused with a reason.
 #pragma once
 
+#include "services/layer_private.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>

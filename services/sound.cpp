@@ -1,3 +1,4 @@
+// The sound service: tones and tunes become entries on the speaker timeline (see sound.h).
 #include "services/sound.h"
 
 #include <algorithm>

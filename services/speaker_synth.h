@@ -14,6 +14,8 @@
 // whatever was playing or queued.
 #pragma once
 
+#include "services/layer_private.h"
+
 #include <cstdint>
 #include <span>
 #include <vector>
