@@ -81,6 +81,12 @@ void Services::printText(std::string_view text, bool end_line) {
   touchScreen();
 }
 
+void Services::printInRow(std::string_view text) {
+  const auto room = static_cast<std::size_t>(std::max(0, screenColumns() - console_.cursor_col));
+  for (char ch : text.substr(0, std::min(room, text.size()))) printChar(console_, static_cast<uint8_t>(ch));
+  touchScreen();
+}
+
 std::string Services::formatNumber(double value) {
   // Single precision, shown with up to 7 significant digits like the PC's BASIC.
   const float v = static_cast<float>(value);

@@ -54,6 +54,9 @@ class Services {
   // Prints at the cursor; past the last column it goes on in the next row, past row 25 the screen
   // scrolls up. Text is in the PC character set.
   void printText(std::string_view text, bool end_line = true);
+  // Prints at the cursor without leaving its row: what does not fit is cut at the screen's right
+  // edge, and nothing wraps or scrolls. For words from word files, whose length nobody controls.
+  void printInRow(std::string_view text);
   // A blank in place of the plus sign (or "-"), the digits, one trailing blank.
   void printNumber(double value, bool end_line = false);
   static std::string formatNumber(double value);

@@ -10,7 +10,8 @@ namespace playden {
 // Word files as users have them: decoded once into the PC character set at open.
 class TextFile {
  public:
-  // Reads the file at `path`; a missing or unreadable file is error 53.
+  // Reads the file at `path`; a missing or unreadable file, and anything that is not a regular
+  // file (a folder, a pipe, a device), is error 53.
   static TextFile open(const std::string& path);
   // Builds one from contents already in memory (bytes as stored in the file).
   static TextFile fromBytes(std::string_view bytes);

@@ -304,7 +304,8 @@ void Tilehunt::closeBox(int n) {
 
 void Tilehunt::showWord(int n) {
   sv_.cursor(kBoxPlace[n - 1].word_row, kBoxPlace[n - 1].word_column);
-  sv_.printText(box_word_[n - 1], false);
+  // A long word runs on past its box to the screen's edge, and no further.
+  sv_.printInRow(box_word_[n - 1]);
 }
 
 void Tilehunt::eraseWord(int n) {
@@ -314,8 +315,8 @@ void Tilehunt::eraseWord(int n) {
 
 void Tilehunt::showTarget() {
   sv_.cursor(kTargetRow, kTargetColumn);
-  sv_.printText(box_word_[target_ - 1], false);
-  sv_.printText(kTargetTail, false);
+  sv_.printInRow(box_word_[target_ - 1]);
+  sv_.printInRow(kTargetTail);
 }
 
 void Tilehunt::clearTarget() {

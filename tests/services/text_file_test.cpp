@@ -1,6 +1,8 @@
 #include "services/text_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -99,6 +101,33 @@ TEST_F(TextFileOnDisk, BareNamesAreFoundWithoutRegardToCase) {
   EXPECT_EQ(firstItemOf("SAIL2.WRD"), "exact");  // the exact name wins
   EXPECT_EQ(firstItemOf("TILE3.WRD"), "error 53");
   EXPECT_EQ(firstItemOf("../tile1.wrd"), "error 64");  // a bare name cannot leave the folder
+}
+
+TEST_F(TextFileOnDisk, OnlyARegularFileIsAWordFileAndNothingElseBlocksOrReadsForEver) {
+  ASSERT_EQ(mkfifo((dir_ / "PIPE.WRD").c_str(), 0600), 0);
+  std::filesystem::create_symlink("/dev/zero", dir_ / "ZERO.WRD");
+  std::filesystem::create_directory(dir_ / "FOLDER.WRD");
+  std::filesystem::create_symlink("LOOP.WRD", dir_ / "LOOP.WRD");
+  std::filesystem::create_symlink("MISSING.WRD", dir_ / "DANGLING.WRD");
+  write("real.wrd", "word\n");
+  std::filesystem::create_symlink("real.wrd", dir_ / "LINK.WRD");
+  // A reader that blocked on the pipe or read /dev/zero for ever would be stopped here, and the
+  // test with it.
+  alarm(20);
+  const struct {
+    const char* name;
+    const char* first_item;
+  } cases[] = {{"PIPE.WRD", "error 53"}, {"pipe.wrd", "error 53"}, {"ZERO.WRD", "error 53"},
+               {"FOLDER.WRD", "error 53"}, {"LOOP.WRD", "error 53"}, {"DANGLING.WRD", "error 53"},
+               {"LINK.WRD", "word"}};
+  for (const auto& c : cases) EXPECT_EQ(firstItemOf(c.name), c.first_item) << c.name;
+  alarm(0);
+  try {
+    TextFile::open((dir_ / "PIPE.WRD").string());
+    ADD_FAILURE() << "a pipe was read";
+  } catch (const RunError& e) {
+    EXPECT_NE(std::string(e.what()).find("is a pipe, not a word file"), std::string::npos) << e.what();
+  }
 }
 
 }  // namespace

@@ -37,6 +37,7 @@ struct Cell {
 constexpr Cell kWordCell[4] = {{4, 8}, {4, 28}, {12, 8}, {12, 28}};
 constexpr Cell kTargetCell = {20, 18};
 constexpr int kWordField = 11;
+constexpr int kTargetLineCells = 40 - kTargetCell.column + 1;  // from the target's column to the edge
 
 inline std::string trimmed(std::string text) {
   while (!text.empty() && text.back() == ' ') text.pop_back();
@@ -65,15 +66,23 @@ class Player {
 
   // The word box n shows while it is open (its picture gone, the word printed), else nothing.
   std::optional<std::string> shownWord(int n) const {
+    if (closed(n)) return std::nullopt;
     const std::string field = host_.textAt(kWordCell[n - 1].row, kWordCell[n - 1].column, kWordField);
     if (field.find('\x01') != std::string::npos) return std::nullopt;
     std::string word = trimmed(field);
     if (word.empty()) return std::nullopt;
     return word;
   }
-  // True while box n is drawn closed (its word cells show the picture).
+  // True while box n is drawn closed. Its picture's top edge is looked at, which no word reaches
+  // (a long word running on from the box beside it may cover the word cells).
   bool closed(int n) const {
-    return host_.textAt(kWordCell[n - 1].row, kWordCell[n - 1].column, kWordField).find('\x01') != std::string::npos;
+    static const int kCorner[4][2] = {{16, 5}, {176, 5}, {16, 70}, {176, 70}};
+    for (int y = 0; y < 4; ++y) {
+      for (int x = 0; x < 128; ++x) {
+        if (host_.pixel(kCorner[n - 1][0] + x, kCorner[n - 1][1] + y) != 0) return true;
+      }
+    }
+    return false;
   }
 
   // The box whose word is on the target line, or 0.
@@ -81,9 +90,11 @@ class Player {
     for (int n = 1; n <= 4; ++n) {
       const std::string& word = box_word_[n - 1];
       if (word.empty() || !closed(n)) continue;
-      if (host_.textAt(kTargetCell.row, kTargetCell.column, static_cast<int>(word.size()) + 6) == word + "      ") {
-        return n;
-      }
+      // The target line runs to the screen's edge; a word that filled its box's field may be
+      // longer than the field shows, so only its start can be compared.
+      const std::string line = host_.textAt(kTargetCell.row, kTargetCell.column, kTargetLineCells);
+      const std::string wanted = static_cast<int>(word.size()) < kWordField ? word + "      " : word;
+      if (line.compare(0, wanted.size(), wanted) == 0) return n;
     }
     return 0;
   }
@@ -134,6 +145,38 @@ inline int playGames(HeadlessHost& host, Player& player, int games,
   };
   runTilehunt(host);
   return choices;
+}
+
+// What is wrong with the board as it stands at a choice, or "" when it is intact: each closed box
+// shows its picture where it belongs and each found box is gone, below the boxes nothing but the
+// target line, nothing on rows 21 to 25. The text rows of the box words (4 and 12) are left out:
+// a long word runs on past its box to the screen's edge, which is the game's rule. A screen that
+// had scrolled or wrapped a word over other rows fails here.
+inline std::string boardFault(const HeadlessHost& host, const Player& player,
+                              const std::vector<std::vector<int16_t>>& pictures) {
+  static const int kCorner[4][2] = {{16, 5}, {176, 5}, {16, 70}, {176, 70}};
+  const auto wordRow = [](int y) { return (y >= 24 && y < 32) || (y >= 88 && y < 96); };
+  for (int n = 1; n <= 4; ++n) {
+    const auto& picture = pictures[static_cast<std::size_t>(n - 1)];
+    const bool closed = player.closed(n);
+    for (int y = 0; y < picture[1]; ++y) {
+      if (wordRow(kCorner[n - 1][1] + y)) continue;
+      for (int x = 0; x < picture[0] / 2; ++x) {
+        const int want = closed ? pictureColour(picture, x, y) : 0;
+        if (host.pixel(kCorner[n - 1][0] + x, kCorner[n - 1][1] + y) != want) {
+          return "box " + std::to_string(n) + (closed ? " (closed)" : " (found)") + " differs at x " +
+                 std::to_string(kCorner[n - 1][0] + x) + ", y " + std::to_string(kCorner[n - 1][1] + y);
+        }
+      }
+    }
+  }
+  for (int y = 130; y < kScreenHeight; ++y) {
+    const bool target_row = y >= (kTargetCell.row - 1) * 8 && y < kTargetCell.row * 8;
+    for (int x = 0; x < (target_row ? (kTargetCell.column - 1) * 8 : kScreenWidth); ++x) {
+      if (host.pixel(x, y) != 0) return "something drawn at x " + std::to_string(x) + ", y " + std::to_string(y);
+    }
+  }
+  return {};
 }
 
 // The pictures of the built-in tables, in stream order.

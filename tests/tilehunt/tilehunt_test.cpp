@@ -195,6 +195,37 @@ TEST(TilehuntGame, TwoWholeGamesDealEveryWordOnceAndMarkEachSet) {
   EXPECT_NE(game1, game2);  // a new grouping each game
 }
 
+TEST(TilehuntGame, WordsTooLongForTheScreenAreCutAtItsEdgeAndTheBoardStaysIntact) {
+  // Twenty words of 300 characters: each is kept to 255, and printed it would wrap over several
+  // rows and scroll the screen. Their first letters tell them apart in the boxes' fields.
+  std::vector<std::string> words;
+  for (int i = 0; i < 20; ++i) {
+    words.push_back("w" + std::string(1, static_cast<char>('a' + i)) + std::string(298, static_cast<char>('k' + i % 10)));
+  }
+  WordFolder folder;
+  folder.writeWords("TILE1.WRD", words);
+  HeadlessHost host("1", 77);
+  host.setDirectory(folder.path());
+  Player player(host);
+  const auto pictures = builtinPictures();
+  int checked = 0;
+  const int choices = playGames(host, player, 1, [&](int made) {
+    EXPECT_EQ(boardFault(host, player, pictures), "") << "choice " << made;
+    // The target line holds the word's start up to the screen's edge, and no more.
+    const std::string target = host.rowText(kTargetCell.row);
+    EXPECT_EQ(target.size(), 40u) << "choice " << made;
+    EXPECT_EQ(host.rowText(kTargetCell.row + 1), "") << "choice " << made;
+    for (int set = 0; set < (made % 20) / 4; ++set) {
+      if (set == 1) continue;  // row 4's mark lies in box 1's word row
+      EXPECT_EQ(host.textAt(2 + 2 * set, 20, 2), kMark) << "choice " << made;
+    }
+    ++checked;
+  });
+  EXPECT_EQ(choices, 20);
+  EXPECT_EQ(checked, 21);
+  EXPECT_TRUE(host.stoppedWaitingForKey()) << host.unhandledError();
+}
+
 TEST(TilehuntGame, FirstDealtWordFavoursNeitherEndOfThePool) {
   // The random index rounds to the nearest integer: the first and last of the 20 pool words come
   // up half as often as each of the others.
