@@ -4,6 +4,7 @@
 #include <signal.h>
 
 #include <chrono>
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +13,7 @@
 #include "services/host/key_map.h"
 #include "services/host/screen_layout.h"
 #include "services/host/speaker_audio.h"
+#include "services/host/x11_errors.h"
 
 namespace playden {
 
@@ -19,8 +21,11 @@ namespace {
 // The screen is redrawn at most this often: a program that prints without pause is shown
 // smoothly without drawing every character.
 constexpr int64_t kMinFrameNs = 10'000'000;
-// How long a closed window waits for the program to end before the process ends regardless.
+// How long a closed window waits for the program to end before the process ends regardless,
+// and the status it then ends with.
 constexpr int64_t kQuitDeadlineNs = 3'000'000'000;
+constexpr int kStoppedStatus = 1;
+constexpr int64_t kQuitPollMs = 10;
 
 bool isModifierKey(SDL_Keycode sym) {
   switch (sym) {
@@ -94,6 +99,8 @@ WindowHost::WindowHost(std::string title, SharedConsole& shared, RealTimeHost& h
 WindowHost::~WindowHost() {
   stopWatchers();
   audio_.reset();
+  windowClosing();
+  if (windowDestroyedFromOutside()) return;  // the process ends next; the display is left as it is
   if (window_ != nullptr) SDL_DestroyWindow(window_);
   SDL_Quit();
 }
@@ -106,6 +113,7 @@ bool WindowHost::createWindow() {
                              windowHeightAtScale(scale), SDL_WINDOW_RESIZABLE);
   if (window_ == nullptr) return false;
   SDL_SetWindowMinimumSize(window_, kAspectUnitWidth / 2, kAspectUnitHeight / 2);
+  closeWhenWindowDestroyed(window_);
   return SDL_GetWindowSurface(window_) != nullptr;
 }
 
@@ -286,6 +294,7 @@ int WindowHost::run(const std::function<int()>& program) {
   std::thread program_thread([&] {
     program_status_ = program();
     host_.announceChanges();
+    program_finished_.store(true, std::memory_order_release);
     notify(kProgramEnded);
   });
   if (!createWindow()) {
@@ -303,9 +312,13 @@ int WindowHost::run(const std::function<int()>& program) {
     int timeout = msUntilRedraw();
     if (quitting_) {
       // The window is gone from the screen: nothing more is drawn, the program is only waited for.
+      // It is looked at every few milliseconds: SDL wakes its wait through the window, which may
+      // have been destroyed from outside.
+      if (program_finished_.load(std::memory_order_acquire)) program_ended_ = true;
+      if (program_ended_) break;
       const int64_t left = quit_deadline_ns_ - monotonicNs();
       if (left <= 0) break;
-      timeout = static_cast<int>(left / 1000000 + 1);
+      timeout = static_cast<int>(std::min<int64_t>(left / 1000000 + 1, kQuitPollMs));
     }
     SDL_Event event;
     const int got = timeout < 0 ? SDL_WaitEvent(&event) : SDL_WaitEventTimeout(&event, timeout);
@@ -317,10 +330,13 @@ int WindowHost::run(const std::function<int()>& program) {
   }
 
   if (!program_ended_) {
-    // The program did not end when asked: the process ends without it.
+    // The program did not end when asked (stuck, or busy without a polling point): the process
+    // ends without it, and says so, with a failure.
     stopWatchers();
+    std::fprintf(stderr, "%s: the program did not end within %lld s of its window closing, and was stopped\n",
+                 title_.c_str(), static_cast<long long>(kQuitDeadlineNs / 1'000'000'000));
     std::fflush(nullptr);
-    std::_Exit(0);
+    std::_Exit(kStoppedStatus);
   }
   program_thread.join();
   return program_status_;

@@ -81,7 +81,8 @@ class WindowHost {
 
   std::unique_ptr<SpeakerAudio> audio_;
 
-  std::atomic<bool> program_ended_ = false;
+  std::atomic<bool> program_ended_ = false;     // seen by the window's thread
+  std::atomic<bool> program_finished_ = false;  // set by the program's thread as it ends
   int program_status_ = 0;
   bool quitting_ = false;
   int64_t quit_deadline_ns_ = 0;

@@ -20,4 +20,13 @@ bool sendCloseRequest(unsigned long window_id) {
   return sent;
 }
 
+bool destroyWindow(unsigned long window_id) {
+  Display* display = XOpenDisplay(nullptr);
+  if (display == nullptr) return false;
+  XDestroyWindow(display, window_id);
+  XSync(display, False);
+  XCloseDisplay(display);
+  return true;
+}
+
 }  // namespace playden

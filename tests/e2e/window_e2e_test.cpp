@@ -493,6 +493,32 @@ TEST_F(WindowEndToEnd, ClosingTheWindowEndsTheLauncherAndItsChild) {
   EXPECT_TRUE(launcher.leftBehind().empty());
 }
 
+TEST_F(WindowEndToEnd, AWindowDestroyedFromOutsideEndsTheLauncherAndItsChildLikeAClose) {
+  if (!haveTilehunt()) GTEST_SKIP() << "TILEHUNT is not built";
+  Program launcher({kBinDir + "/PLAYDEN"}, kWordsDir);
+  const auto window = findWindow("PLAYDEN");
+  ASSERT_TRUE(window) << launcher.errors();
+  ASSERT_TRUE(waitFor(*window, 320, isMenu));
+  press(*window, "k");
+  ASSERT_TRUE(waitFor(*window, 320, [](const Screen& s) { return s.shows(kWhite, "Now, press a key to begin"); }));
+
+  ASSERT_TRUE(destroyWindow(std::strtoul(window->id.c_str(), nullptr, 10)));
+  EXPECT_EQ(launcher.waitExit(3), std::optional<int>(0));
+  EXPECT_EQ(launcher.errors(), "") << "a clean end says nothing";
+  EXPECT_TRUE(launcher.leftBehind().empty());
+}
+
+TEST_F(WindowEndToEnd, AProgramThatDoesNotEndWhenItsWindowClosesIsStoppedWithAFailure) {
+  Program probe({kProbe, "stuck"}, kWordsDir);
+  const auto window = findWindow("PROBE");
+  ASSERT_TRUE(window) << probe.errors();
+  ASSERT_TRUE(waitFor(*window, 640, [](const Screen& s) { return s.row(1, kGrey) == "stuck"; }));
+  ASSERT_TRUE(sendCloseRequest(std::strtoul(window->id.c_str(), nullptr, 10)));
+  EXPECT_EQ(probe.waitExit(6), std::optional<int>(1));
+  EXPECT_NE(probe.errors().find("PROBE: the program did not end within 3 s of its window closing"), std::string::npos)
+      << probe.errors();
+}
+
 TEST_F(WindowEndToEnd, ProgramEndingThroughAnErrorKeepsItsWindowUntilAKey) {
   Program probe({kProbe, "error"}, kWordsDir);
   const auto window = findWindow("PROBE");
