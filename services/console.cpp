@@ -22,6 +22,7 @@ void resetConsole(Console& console) {
     for (auto& cell : row) cell = {' ', 0x07};
   }
   console.screen_seq.store(0);
+  console.clipped_pixels = 0;
   console.key_head.store(0);
   console.key_tail.store(0);
   std::memset(console.key_ring, 0, sizeof console.key_ring);

@@ -38,7 +38,7 @@ constexpr int kSpeakerRingSize = 512;
 
 struct Console {
   static constexpr uint32_t kMagic = 0x4e454450;  // "PDEN"
-  static constexpr uint32_t kLayoutVersion = 1;
+  static constexpr uint32_t kLayoutVersion = 2;
 
   uint32_t magic;
   uint32_t layout_version;
@@ -59,6 +59,9 @@ struct Console {
   } cells[kTextRows][kMaxTextColumns];
   // Bumped after every change of video state, so a host redraws only when something changed.
   std::atomic<uint32_t> screen_seq;
+  // Pixels of pictures and lines that fell outside the screen and were clipped. The programs
+  // never draw there; the tests hold them to it.
+  uint32_t clipped_pixels;
 
   // Keyboard type-ahead buffer: single producer (the host), single consumer (the program).
   std::atomic<uint32_t> key_head;  // next slot to read

@@ -16,10 +16,16 @@ void Services::putPicture(int x, int y, std::span<const int16_t> picture, PutMod
   }
   for (int py = 0; py < height; ++py) {
     const int sy = y + py;
-    if (sy < 0 || sy >= kScreenHeight) continue;  // clipped at the screen's edge
+    if (sy < 0 || sy >= kScreenHeight) {  // clipped at the screen's edge
+      console_.clipped_pixels += static_cast<uint32_t>(width);
+      continue;
+    }
     for (int px = 0; px < width; ++px) {
       const int sx = x + px;
-      if (sx < 0 || sx >= kScreenWidth) continue;
+      if (sx < 0 || sx >= kScreenWidth) {
+        ++console_.clipped_pixels;
+        continue;
+      }
       const auto colour = static_cast<uint8_t>(pictureColour(picture, px, py));
       uint8_t& pixel = console_.pixels[sy][sx];
       pixel = mode == PutMode::Copy ? colour : static_cast<uint8_t>(pixel ^ colour);
@@ -39,7 +45,11 @@ void Services::drawLine(int x1, int y1, int x2, int y2, int colour) {
   int err = dx + dy;
   const auto c = static_cast<uint8_t>(colour & 3);
   for (;;) {
-    if (x1 >= 0 && x1 < kScreenWidth && y1 >= 0 && y1 < kScreenHeight) console_.pixels[y1][x1] = c;
+    if (x1 >= 0 && x1 < kScreenWidth && y1 >= 0 && y1 < kScreenHeight) {
+      console_.pixels[y1][x1] = c;
+    } else {
+      ++console_.clipped_pixels;
+    }
     if (x1 == x2 && y1 == y2) break;
     const int e2 = 2 * err;
     if (e2 >= dy) {

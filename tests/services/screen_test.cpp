@@ -106,6 +106,48 @@ TEST(Lines, ALineDrawnTwiceCoversTheSamePixelsAndColourZeroRemovesExactlyIt) {
   }
 }
 
+TEST(Pictures, WhatFallsOutsideTheScreenIsClippedAndCounted) {
+  const auto block = art(std::vector<std::string>(4, "wwww"));
+  const struct {
+    int x, y;
+    uint32_t clipped;
+    int on_screen;
+  } cases[] = {{0, 0, 0, 16}, {318, 10, 8, 8}, {-1, 197, 4 + 3, 9}, {400, 400, 16, 0}};
+  for (const auto& c : cases) {
+    HeadlessHost host;
+    host.run({}, [&](Services& sv) {
+      sv.graphicsScreen();
+      sv.putPicture(c.x, c.y, block, PutMode::Copy);
+    });
+    int drawn = 0;
+    for (int y = 0; y < kScreenHeight; ++y)
+      for (int x = 0; x < kScreenWidth; ++x) drawn += host.pixel(x, y) == 3;
+    EXPECT_EQ(host.console().clipped_pixels, c.clipped) << c.x << "," << c.y;
+    EXPECT_EQ(drawn, c.on_screen) << c.x << "," << c.y;
+  }
+  HeadlessHost line;
+  line.run({}, [](Services& sv) {
+    sv.graphicsScreen();
+    sv.drawLine(315, 0, 324, 0, 1);
+  });
+  EXPECT_EQ(line.console().clipped_pixels, 5u);
+}
+
+TEST(Text, PrintingInARowStopsAtTheScreensEdgeWithoutWrappingOrScrolling) {
+  const auto host = runOn([](Services& sv) {
+    sv.graphicsScreen();
+    sv.cursor(25, 30);
+    sv.printInRow(std::string(300, 'x'));
+    sv.printInRow("more");
+    sv.cursor(24, 1);
+    sv.printInRow("short");
+    sv.printInRow(" and on");
+  });
+  EXPECT_EQ(host->rowText(25), std::string(29, ' ') + std::string(11, 'x'));
+  EXPECT_EQ(host->rowText(24), "short and on");
+  EXPECT_EQ(host->rowText(23), "") << "nothing scrolled";
+}
+
 TEST(Text, GraphicsTextReplacesWholeCellsAndReadsBack) {
   const auto block = art(std::vector<std::string>(16, std::string(16, 'm')));
   auto host = runOn([&](Services& sv) {

@@ -1,0 +1,41 @@
+#include "tests/support/soak.h"
+
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+
+#include "services/keys.h"
+
+namespace playden::test_support {
+
+long residentKb() {
+  std::ifstream statm("/proc/self/statm");
+  long pages_total = 0, pages_resident = 0;
+  statm >> pages_total >> pages_resident;
+  return pages_resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+uint16_t Monkey::anyKey() {
+  static const std::vector<uint16_t> kKeys = {
+      'a', 'k', 'z', 'Q', '0', '1', '2', '3', '4', '5', '9', ' ', keys::kEnter, keys::kBackspace,
+      keys::kTab, keys::kUp, keys::kDown, keys::kLeft, keys::kRight, keys::kF1, keys::kHome, '-', '.'};
+  return pick(kKeys);
+}
+
+SoakResult soak(int runs, uint32_t seed, const std::function<void(int run, uint32_t seed)>& one_run) {
+  SoakResult result;
+  const auto start = std::chrono::steady_clock::now();
+  Random seeds;
+  seeds.seed(seed);
+  for (int run = 0; run < runs; ++run) {
+    one_run(run, static_cast<uint32_t>(seeds.next() * 16777216.0f) ^ static_cast<uint32_t>(run));
+    if (run == 0) result.resident_after_first_kb = residentKb();
+    ++result.runs;
+  }
+  result.resident_after_last_kb = residentKb();
+  result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  return result;
+}
+
+}  // namespace playden::test_support

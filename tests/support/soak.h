@@ -1,0 +1,51 @@
+// A soak: a program played over and over on the headless host by a monkey at the keyboard, its
+// invariants checked as it goes, and the memory of the test process measured across the runs.
+// A program's soak supplies how to set up one run, how the monkey plays, and what must hold; the
+// loop, the seeds, the random keys and the memory check are here.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "services/host/headless_host.h"
+#include "services/random.h"
+
+namespace playden::test_support {
+
+// Resident memory of this process, in KiB.
+long residentKb();
+
+// Random choices for a monkey, repeatable from a seed.
+class Monkey {
+ public:
+  explicit Monkey(uint32_t seed) { random_.seed(seed); }
+  // True with probability p.
+  bool chance(double p) { return random_.next() < p; }
+  // 0 to n - 1.
+  int below(int n) { return static_cast<int>(random_.next() * static_cast<float>(n)) % n; }
+  template <class T>
+  const T& pick(const std::vector<T>& from) {
+    return from[static_cast<std::size_t>(below(static_cast<int>(from.size())))];
+  }
+  // Any key a child might hit: letters, digits, blank, Enter, Backspace, arrows, a function key.
+  // The quit keys are left to the caller, who decides how rarely a monkey quits.
+  uint16_t anyKey();
+
+ private:
+  Random random_;
+};
+
+struct SoakResult {
+  int runs = 0;
+  long resident_after_first_kb = 0;  // after the first run, once everything is warmed up
+  long resident_after_last_kb = 0;
+  double seconds = 0;
+};
+
+// Calls one_run(run, seed) for runs 0 .. runs - 1, each with its own seed derived from `seed`,
+// and measures memory after the first and the last.
+SoakResult soak(int runs, uint32_t seed, const std::function<void(int run, uint32_t seed)>& one_run);
+
+}  // namespace playden::test_support
