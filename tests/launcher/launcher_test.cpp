@@ -48,6 +48,11 @@ TEST(Launcher, BannerIsCentredOnTheTopRow) {
       {std::string(40, 'x'), 1, std::string(40, 'x')},
       {std::string(41, 'y'), 1, std::string(40, 'y')},  // too wide: its first 40 characters
       {std::string(60, 'z'), 1, std::string(40, 'z')},
+      {std::string(1000, 'w'), 1, std::string(40, 'w')},
+      // Control characters are shown as the PC's glyphs for them, and move nothing.
+      {"a\tb\x01" "c\rd", 18, "a\tb\x01" "c\rd"},  // 7 characters: 17.5, halves to even
+      // A banner typed as text that is not UTF-8 arrives as its bytes, each a PC character.
+      {"caf\x82", 19, "caf\x82"},
   };
   for (const auto& c : cases) {
     HeadlessHost host(c.tail);
