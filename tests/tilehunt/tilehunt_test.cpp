@@ -200,7 +200,10 @@ TEST(TilehuntGame, WordsTooLongForTheScreenAreCutAtItsEdgeAndTheBoardStaysIntact
   // rows and scroll the screen. Their first letters tell them apart in the boxes' fields.
   std::vector<std::string> words;
   for (int i = 0; i < 20; ++i) {
-    words.push_back("w" + std::string(1, static_cast<char>('a' + i)) + std::string(298, static_cast<char>('k' + i % 10)));
+    std::string word(300, static_cast<char>('k' + i % 10));
+    word[0] = 'w';
+    word[1] = static_cast<char>('a' + i);
+    words.push_back(word);
   }
   WordFolder folder;
   folder.writeWords("TILE1.WRD", words);
