@@ -44,8 +44,11 @@ TEST(TilehuntBadInput, WordFilesEndAsTheTableSays) {
       {"empty", [](const WordFolder& f) { f.write("TILE1.WRD", ""); }, kTooShort},
       {"19 words", [](const WordFolder& f) { f.write("TILE1.WRD", words(19)); }, kTooShort},
       {"binary", [](const WordFolder& f) { f.write("TILE1.WRD", binary()); }, kPlays},
-      {"binary with the end mark early", [](const WordFolder& f) { f.write("TILE1.WRD", binary().insert(100, "\x1a")); },
-       kTooShort},
+      {"binary with the end mark early", [](const WordFolder& f) {
+         std::string bytes = binary();
+         bytes[100] = '\x1a';
+         f.write("TILE1.WRD", bytes);
+       }, kTooShort},
       {"a 10 MB line", [](const WordFolder& f) { f.write("TILE1.WRD", std::string(10u << 20, 'x') + "\n" + words(19)); },
        kPlays},
       {"a NUL byte", [](const WordFolder& f) { f.write("TILE1.WRD", std::string("nul\0byte\n", 9) + words(19)); }, kPlays},
