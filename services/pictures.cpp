@@ -22,7 +22,7 @@ void Services::putPicture(int x, int y, std::span<const int16_t> picture, PutMod
       if (sx < 0 || sx >= kScreenWidth) continue;
       const auto colour = static_cast<uint8_t>(pictureColour(picture, px, py));
       uint8_t& pixel = console_.pixels[sy][sx];
-      pixel = mode == PutMode::Copy ? colour : static_cast<uint8_t>(pixel ^ colour);
+      videoStore(pixel, mode == PutMode::Copy ? colour : static_cast<uint8_t>(pixel ^ colour));
     }
   }
   touchScreen();
@@ -39,7 +39,7 @@ void Services::drawLine(int x1, int y1, int x2, int y2, int colour) {
   int err = dx + dy;
   const auto c = static_cast<uint8_t>(colour & 3);
   for (;;) {
-    if (x1 >= 0 && x1 < kScreenWidth && y1 >= 0 && y1 < kScreenHeight) console_.pixels[y1][x1] = c;
+    if (x1 >= 0 && x1 < kScreenWidth && y1 >= 0 && y1 < kScreenHeight) videoStore(console_.pixels[y1][x1], c);
     if (x1 == x2 && y1 == y2) break;
     const int e2 = 2 * err;
     if (e2 >= dy) {
