@@ -35,11 +35,13 @@ run_tests() {
   return $status
 }
 
+# -O1 with line tables only: the build takes little more than half as long as with -O2 and full
+# debug information, and every frame of a report still names its function, file and line.
 configure_and_build() {
   local build=$1 sanitizers=$2
   shift 2
   CC=gcc CXX=g++ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPLAYDEN_WERROR=ON \
-    -DPLAYDEN_SANITIZE="$sanitizers" >/dev/null
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" -DPLAYDEN_SANITIZE="$sanitizers" >/dev/null
   nice cmake --build "$build" -j"$jobs" "$@"
 }
 
