@@ -51,7 +51,10 @@ echo "== build-asan: address,undefined"
 configure_and_build build-asan address,undefined
 # fast_unwind_on_malloc=0: libdbus, reached through SDL, has no frame pointers, and the leak
 # suppression names one of its frames, which only the full unwinder sees.
-export ASAN_OPTIONS="halt_on_error=1:abort_on_error=0:detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1:fast_unwind_on_malloc=0:log_path=$top/build-asan/sanitizer-logs/asan"
+asan=(halt_on_error=1 abort_on_error=0 detect_leaks=1 detect_stack_use_after_return=1
+  check_initialization_order=1 strict_init_order=1 fast_unwind_on_malloc=0
+  "log_path=$top/build-asan/sanitizer-logs/asan")
+export ASAN_OPTIONS=$(IFS=:; echo "${asan[*]}")
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:log_path=$top/build-asan/sanitizer-logs/ubsan"
 export LSAN_OPTIONS="suppressions=$supp/lsan.supp:print_suppressions=0"
 run_tests build-asan nice ctest --output-on-failure -j"$jobs" || failed=1

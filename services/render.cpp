@@ -33,7 +33,9 @@ void renderConsole(const Console& console, Frame& frame) {
     const uint32_t colours[4] = {graphicsColour(console, 0), graphicsColour(console, 1),
                                  graphicsColour(console, 2), graphicsColour(console, 3)};
     for (int y = 0; y < kScreenHeight; ++y) {
-      for (int x = 0; x < kScreenWidth; ++x) frame.rgb[y * kScreenWidth + x] = colours[videoLoad(console.pixels[y][x]) & 3];
+      for (int x = 0; x < kScreenWidth; ++x) {
+        frame.rgb[y * kScreenWidth + x] = colours[videoLoad(console.pixels[y][x]) & 3];
+      }
     }
     frame.border = colours[0];
     return;
