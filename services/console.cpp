@@ -40,25 +40,32 @@ uint8_t textAttribute(const Console& console) {
 }
 
 void scrollUp(Console& console) {
+  // Moved one by one (videoStore), from the top down, since the window may be showing them.
   if (console.mode == VideoMode::Graphics) {
-    std::memmove(console.pixels[0], console.pixels[kCellSize], sizeof(console.pixels[0]) * (kScreenHeight - kCellSize));
-    std::memset(console.pixels[kScreenHeight - kCellSize], 0, sizeof(console.pixels[0]) * kCellSize);
+    for (int y = 0; y < kScreenHeight; ++y) {
+      for (int x = 0; x < kScreenWidth; ++x) {
+        videoStore(console.pixels[y][x], y + kCellSize < kScreenHeight ? console.pixels[y + kCellSize][x] : uint8_t{0});
+      }
+    }
   } else {
-    std::memmove(console.cells[0], console.cells[1], sizeof(console.cells[0]) * (kTextRows - 1));
-    const uint8_t attr = textAttribute(console);
-    for (auto& cell : console.cells[kTextRows - 1]) cell = {' ', attr};
+    const Console::Cell blank{' ', textAttribute(console)};
+    for (int row = 0; row < kTextRows; ++row) {
+      for (int col = 0; col < kMaxTextColumns; ++col) {
+        videoStore(console.cells[row][col], row + 1 < kTextRows ? console.cells[row + 1][col] : blank);
+      }
+    }
   }
 }
 
-int textColumns(const Console& console) { return console.mode == VideoMode::Text80 ? 80 : 40; }
+int textColumns(const Console& console) { return videoLoad(console.mode) == VideoMode::Text80 ? 80 : 40; }
 
 void putGlyph(Console& console, int row, int column, uint8_t ch) {
   if (console.mode == VideoMode::Graphics) {
     drawGlyph(ch, [&](int x, int y, bool on) {
-      console.pixels[row * kCellSize + y][column * kCellSize + x] = on ? 3 : 0;
+      videoStore(console.pixels[row * kCellSize + y][column * kCellSize + x], on ? uint8_t{3} : uint8_t{0});
     });
   } else {
-    console.cells[row][column] = {ch, textAttribute(console)};
+    videoStore(console.cells[row][column], Console::Cell{ch, textAttribute(console)});
   }
 }
 

@@ -53,7 +53,7 @@ struct Console {
   uint8_t cursor_row;  // 0-based
   uint8_t cursor_col;  // 0-based; equal to the width while a wrap is pending
   uint8_t pixels[kScreenHeight][kScreenWidth];  // colour numbers 0-3
-  struct Cell {
+  struct alignas(2) Cell {  // aligned so that a cell is read and written whole, atomically
     uint8_t ch;
     uint8_t attr;  // foreground in the low nibble, background in the high nibble
   } cells[kTextRows][kMaxTextColumns];
@@ -88,6 +88,22 @@ static_assert(std::atomic<uint32_t>::is_always_lock_free);
 static_assert(std::atomic<int64_t>::is_always_lock_free);
 static_assert(std::atomic<uint64_t>::is_always_lock_free);
 static_assert(sizeof(std::atomic<uint32_t>) == sizeof(uint32_t));
+static_assert(std::atomic_ref<Console::Cell>::is_always_lock_free);
+
+// The video state (mode, colour registers, pixels, cells) is drawn by the program's thread while
+// the window's thread, or the launcher's window while a child draws, reads it to show it. So
+// every write to it, and every read from a thread that does not draw, is atomic. Relaxed is
+// enough: a frame read half way through a change is drawn again, since the change ends by moving
+// screen_seq on. The drawing thread may read what it drew itself plainly.
+template <typename T>
+void videoStore(T& field, T value) {
+  std::atomic_ref<T>(field).store(value, std::memory_order_relaxed);
+}
+template <typename T>
+T videoLoad(const T& field) {
+  // A load does not write: the const_cast only satisfies atomic_ref, which wants a mutable object.
+  return std::atomic_ref<T>(const_cast<T&>(field)).load(std::memory_order_relaxed);
+}
 
 // Puts a console into its power-on state: 80-column text, cleared, default colours, empty buffers.
 void resetConsole(Console& console);

@@ -28,7 +28,7 @@ void Services::putPicture(int x, int y, std::span<const int16_t> picture, PutMod
       }
       const auto colour = static_cast<uint8_t>(pictureColour(picture, px, py));
       uint8_t& pixel = console_.pixels[sy][sx];
-      pixel = mode == PutMode::Copy ? colour : static_cast<uint8_t>(pixel ^ colour);
+      videoStore(pixel, mode == PutMode::Copy ? colour : static_cast<uint8_t>(pixel ^ colour));
     }
   }
   touchScreen();
@@ -46,7 +46,7 @@ void Services::drawLine(int x1, int y1, int x2, int y2, int colour) {
   const auto c = static_cast<uint8_t>(colour & 3);
   for (;;) {
     if (x1 >= 0 && x1 < kScreenWidth && y1 >= 0 && y1 < kScreenHeight) {
-      console_.pixels[y1][x1] = c;
+      videoStore(console_.pixels[y1][x1], c);
     } else {
       ++console_.clipped_pixels;
     }

@@ -21,18 +21,21 @@ uint32_t pixelColour(int background, int palette, int colour) {
 }
 
 uint32_t graphicsColour(const Console& console, int colour) {
-  return pixelColour(console.gfx_background, console.gfx_palette, colour);
+  return pixelColour(videoLoad(console.gfx_background), videoLoad(console.gfx_palette), colour);
 }
 
 void renderConsole(const Console& console, Frame& frame) {
   frame.height = kScreenHeight;
-  if (console.mode == VideoMode::Graphics) {
+  // The window's thread renders while the program draws: every read is a videoLoad.
+  if (videoLoad(console.mode) == VideoMode::Graphics) {
     frame.width = kScreenWidth;
     frame.rgb.resize(static_cast<std::size_t>(frame.width) * frame.height);
     const uint32_t colours[4] = {graphicsColour(console, 0), graphicsColour(console, 1),
                                  graphicsColour(console, 2), graphicsColour(console, 3)};
     for (int y = 0; y < kScreenHeight; ++y) {
-      for (int x = 0; x < kScreenWidth; ++x) frame.rgb[y * kScreenWidth + x] = colours[console.pixels[y][x] & 3];
+      for (int x = 0; x < kScreenWidth; ++x) {
+        frame.rgb[y * kScreenWidth + x] = colours[videoLoad(console.pixels[y][x]) & 3];
+      }
     }
     frame.border = colours[0];
     return;
@@ -42,14 +45,14 @@ void renderConsole(const Console& console, Frame& frame) {
   frame.rgb.resize(static_cast<std::size_t>(frame.width) * frame.height);
   for (int row = 0; row < kTextRows; ++row) {
     for (int col = 0; col < columns; ++col) {
-      const Console::Cell cell = console.cells[row][col];
+      const Console::Cell cell = videoLoad(console.cells[row][col]);
       const uint32_t fg = cgaColour(cell.attr & 0x0f);
       const uint32_t bg = cgaColour((cell.attr >> 4) & 0x0f);
       uint32_t* corner = &frame.rgb[static_cast<std::size_t>(row * kCellSize * frame.width + col * kCellSize)];
       drawGlyph(cell.ch, [&](int x, int y, bool on) { corner[y * frame.width + x] = on ? fg : bg; });
     }
   }
-  frame.border = cgaColour(console.text_border);
+  frame.border = cgaColour(videoLoad(console.text_border));
 }
 
 Frame renderConsole(const Console& console) {

@@ -21,26 +21,26 @@ int Services::cursorColumn() const { return std::min(console_.cursor_col + 1, sc
 void Services::setTextColours(int foreground, int background, int border) {
   console_.text_foreground = static_cast<uint8_t>(foreground & 0x1f);
   console_.text_background = static_cast<uint8_t>(clampColour(background));
-  console_.text_border = static_cast<uint8_t>(clampColour(border));
+  videoStore(console_.text_border, static_cast<uint8_t>(clampColour(border)));
   touchScreen();
 }
 
 void Services::textScreen(int columns, int foreground, int background, int border) {
-  console_.mode = columns == 80 ? VideoMode::Text80 : VideoMode::Text40;
+  videoStore(console_.mode, columns == 80 ? VideoMode::Text80 : VideoMode::Text40);
   setTextColours(foreground, background, border);
   clearScreen();
 }
 
 void Services::graphicsScreen() {
-  console_.mode = VideoMode::Graphics;
+  videoStore(console_.mode, VideoMode::Graphics);
   clearScreen();
 }
 
 void Services::forceGraphicsMode() {
   // Whatever a child left behind: mode 4 with the power-on colour registers.
-  console_.mode = VideoMode::Graphics;
-  console_.gfx_background = 0;
-  console_.gfx_palette = 1;
+  videoStore(console_.mode, VideoMode::Graphics);
+  videoStore(console_.gfx_background, uint8_t{0});
+  videoStore(console_.gfx_palette, uint8_t{1});
   clearScreen();
 }
 
@@ -48,16 +48,18 @@ void Services::setColours(int background, int palette) {
   if (background < 0 || background > 255 || palette < 0 || palette > 255) {
     raiseError(error_code::kIllegalFunctionCall);
   }
-  console_.gfx_background = static_cast<uint8_t>(background);
-  console_.gfx_palette = static_cast<uint8_t>(palette & 1);
+  videoStore(console_.gfx_background, static_cast<uint8_t>(background));
+  videoStore(console_.gfx_palette, static_cast<uint8_t>(palette & 1));
   touchScreen();
 }
 
 void Services::clearScreen() {
-  std::memset(console_.pixels, 0, sizeof console_.pixels);
-  const uint8_t attr = textAttribute(console_);
+  for (auto& row : console_.pixels) {
+    for (auto& pixel : row) videoStore(pixel, uint8_t{0});
+  }
+  const Console::Cell blank{' ', textAttribute(console_)};
   for (auto& row : console_.cells) {
-    for (auto& cell : row) cell = {' ', attr};
+    for (auto& cell : row) videoStore(cell, blank);
   }
   console_.cursor_row = 0;
   console_.cursor_col = 0;

@@ -84,12 +84,37 @@ uint32_t speakerDivisorAt(std::span<const SpeakerEvent> events, int64_t t_ns) {
 }
 
 // The ring works like a sequence lock: the writer publishes each slot by advancing the count, and
-// a reader checks after copying whether the writer has come round to a slot it copied.
+// a reader checks after copying whether the writer has come round to a slot it copied. A reader
+// may copy a slot while the writer overwrites it, so the slot's fields are atomic: each store is a
+// release, so a reader that sees any field of event j also sees the count the writer had before
+// writing it (at least j), and so knows to drop the slot; each load is an acquire, so the count is
+// read again only after the copy.
+namespace {
+template <typename T>
+void storeSlotField(T& field, T value) {
+  std::atomic_ref<T>(field).store(value, std::memory_order_release);
+}
+template <typename T>
+T loadSlotField(const T& field) {
+  // A load does not write: the const_cast only satisfies atomic_ref, which wants a mutable object.
+  return std::atomic_ref<T>(const_cast<T&>(field)).load(std::memory_order_acquire);
+}
+}  // namespace
+
 void writeSpeakerEvent(Console& console, const SpeakerEvent& event) {
   const uint64_t index = console.speaker_written.load(std::memory_order_relaxed);
-  std::atomic_thread_fence(std::memory_order_release);
-  console.speaker[index % kSpeakerRingSize] = event;
+  SpeakerEvent& slot = console.speaker[index % kSpeakerRingSize];
+  storeSlotField(slot.start_ns, event.start_ns);
+  storeSlotField(slot.end_ns, event.end_ns);
+  storeSlotField(slot.freq_hz, event.freq_hz);
+  storeSlotField(slot.pit_divisor, event.pit_divisor);
   console.speaker_written.store(index + 1, std::memory_order_release);
+}
+
+SpeakerEvent readSpeakerSlot(const Console& console, uint64_t index) {
+  const SpeakerEvent& slot = console.speaker[index % kSpeakerRingSize];
+  return {loadSlotField(slot.start_ns), loadSlotField(slot.end_ns), loadSlotField(slot.freq_hz),
+          loadSlotField(slot.pit_divisor)};
 }
 
 std::size_t SpeakerRingReader::read(const Console& console, std::vector<SpeakerEvent>& out) {
@@ -99,8 +124,7 @@ std::size_t SpeakerRingReader::read(const Console& console, std::vector<SpeakerE
     next_ = written - kSpeakerRingSize;
   }
   const std::size_t first = out.size();
-  for (uint64_t i = next_; i < written; ++i) out.push_back(console.speaker[i % kSpeakerRingSize]);
-  std::atomic_thread_fence(std::memory_order_acquire);
+  for (uint64_t i = next_; i < written; ++i) out.push_back(readSpeakerSlot(console, i));
   const uint64_t after = console.speaker_written.load(std::memory_order_relaxed);
   // The writer overwrites the slot of index j while it writes index j + ring size.
   if (after + 1 > next_ + kSpeakerRingSize) {

@@ -40,6 +40,9 @@ uint32_t speakerDivisorAt(std::span<const SpeakerEvent> events_in_write_order, i
 
 // Appends an event to the console's speaker ring (the sound service is its only writer).
 void writeSpeakerEvent(Console& console, const SpeakerEvent& event);
+// Copies the ring's slot of event `index`, atomically field by field; the copy is only whole if
+// the writer has not come round to the slot meanwhile (SpeakerRingReader checks that).
+SpeakerEvent readSpeakerSlot(const Console& console, uint64_t index);
 
 // Follows the console's speaker ring. Safe against a writer in another thread or process: an
 // event the writer may have overwritten while it was copied is counted as lost, never half-read.

@@ -115,7 +115,7 @@ void RealTimeHost::cutChildSound(uint64_t speaker_written_before) {
   const int64_t now = nowNs();
   const uint64_t first = std::max(speaker_written_before, written > kSpeakerRingSize ? written - kSpeakerRingSize : 0);
   bool sounding = written - speaker_written_before > kSpeakerRingSize;  // some were never seen
-  for (uint64_t i = first; i < written && !sounding; ++i) sounding = console_.speaker[i % kSpeakerRingSize].end_ns > now;
+  for (uint64_t i = first; i < written && !sounding; ++i) sounding = readSpeakerSlot(console_, i).end_ns > now;
   if (sounding) writeSpeakerEvent(console_, makeSpeakerEvent(now, now, 0));
 }
 

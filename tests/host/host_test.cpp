@@ -38,7 +38,7 @@ double secondsSince(Clock::time_point start) {
 std::string rowText(const Console& console, int row) {
   const int columns = textColumns(console);
   std::string text;
-  for (int col = 0; col < columns; ++col) text += static_cast<char>(console.cells[row - 1][col].ch);
+  for (int col = 0; col < columns; ++col) text += static_cast<char>(videoLoad(console.cells[row - 1][col]).ch);
   while (!text.empty() && text.back() == ' ') text.pop_back();
   return text;
 }
