@@ -1,0 +1,326 @@
+#include "sailread/sailread.h"
+
+#include <iterator>
+#include <string_view>
+
+namespace playden {
+
+namespace {
+constexpr int kPalette = 1;     // cyan, magenta, white
+constexpr int kBackground = 1;  // blue
+
+// The word area: row 12 from column 18; 15 cells are blanked before each word.
+constexpr int kWordRow = 12;
+constexpr int kWordColumn = 18;
+constexpr std::string_view kWordAreaBlank = "               ";
+
+// Sounds of the drill.
+constexpr int kBuzz_hz = 50;
+constexpr double kBuzzTicks = 18;
+constexpr int kWarbleLow_hz = 200;
+constexpr int kWarbleHigh_hz = 380;
+constexpr double kWarbleToneTicks = 1;
+constexpr int kWarbleRounds = 8;
+
+// The ending: the colour sweep, then the walk on rows 1 to 160, four pixels a step, each step
+// ending at the second change of the tick byte.
+constexpr int kSweepColours = 32;
+constexpr int kSweepBase_hz = 200;
+constexpr int kSweepStep_hz = 3;
+constexpr double kSweepToneTicks = 1;
+constexpr int kWalkRows = 160;
+constexpr int kStepPixels = 4;
+constexpr int kWalkLeft = 10;    // walker A starts here, walker B turns back here
+constexpr int kWalkRight = 280;  // walker B starts here, walker A turns back here
+constexpr int kWalkSpan = 290;   // walker B's x is this less walker A's
+constexpr int kStepTickLimit = 1;
+
+// The celebration tune, queued part by part by the music-refill handler while the monsters walk.
+constexpr int kRefillThreshold = 6;
+constexpr int kTunePartCount = 6;
+constexpr std::string_view kTuneParts[kTunePartCount] = {
+    "T180 O2 MB MN L8 A.GF.GAGAFGGG ML GG2",
+    "T180 O2 MB MN L8 G.FE.FGFGEFFF ML FF2",
+    "T180 O2 MB MN L8 C.C#D.C#C.C#D.C#CGG ML GG2",
+    "T180 O2 MB MN L8 C.C#D.C#C.C#D.C#CAA ML AAA MN L16 CDEF",
+    "T180 O2 MB MN L8 A.GF.GAGAFGGG ML GG2",  // part 1 again
+    "T180 O2 MB MN L8 GFE L4 G. A L2 O3 C.",
+};
+constexpr std::string_view kForegroundAgain = "T180 O2 MF";
+
+constexpr const char* kWordFile[4] = {"SAIL1.WRD", "SAIL2.WRD", "SAIL3.WRD", "SAIL4.WRD"};
+}  // namespace
+
+Sailread::~Sailread() {
+  // The refill handler refers to this object: it must not be called once the drill is gone.
+  sv_.sound().musicRefillEvent(false);
+}
+
+void Sailread::run() {
+  computeLevel();
+  wordFileOfLevel();  // an unknown level stops here, before the handler is installed
+  try {
+    readWordFile();
+    setUpCelebrationTune();
+    sv_.randomize();
+    setUpScreen();
+    showTitleWhileLoading();
+    waitForFirstKey();
+    newGame();
+    wordLoop();
+  } catch (const RunError& error) {
+    errorHandler(error.code());
+  }
+}
+
+// --- Start-up -------------------------------------------------------------------------------
+
+void Sailread::computeLevel() { level_ = Services::realToInteger(Services::textToNumber(sv_.commandTail())); }
+
+const char* Sailread::wordFileOfLevel() const {
+  if (level_ < 1 || level_ > static_cast<int>(std::size(kWordFile))) sv_.raiseError(error_code::kNoMatchingCase);
+  return kWordFile[level_ - 1];
+}
+
+void Sailread::readWordFile() {
+  TextFile file = sv_.openTextFile(wordFileOfLevel());
+  for (auto& word : word_list_) word = file.nextItem();
+  file.close();
+}
+
+void Sailread::setUpCelebrationTune() {
+  // The tune parts are constants of the program (kTuneParts).
+  sv_.sound().musicRefillEvent(false);
+  sv_.sound().registerMusicRefill(kRefillThreshold, [this] { musicRefill(); });
+}
+
+void Sailread::setUpScreen() {
+  sv_.textScreen(40, 3, kBackground, kBackground);
+  sv_.graphicsScreen();
+  sv_.setColours(kBackground, kPalette);
+}
+
+void Sailread::showTitleWhileLoading() {
+  sv_.cursor(22, 2);
+  sv_.printText("Read a word, press '+', earn a picture", false);
+  sv_.cursor(1, 1);
+  sv_.printText("                ZORID ", false);
+  sv_.printNumber(level_, true);
+  sv_.printText("");
+  loadRewards(1, 6);
+  sv_.printText("         Do you like to read?");
+  sv_.printText("");
+  loadRewards(7, 13);
+  sv_.printText("       Do you know these words?");
+  sv_.printText("");
+  loadRewards(14, 20);
+  sv_.printText("      Let's try -- I bet you do!");
+  sv_.printText("");
+  loadRewards(21, 24);
+  sv_.printText("     Remember, Esc or '@' to quit,");
+  sv_.printText("");
+  sv_.printText("     '+' if you know the word,");
+  sv_.printText("");
+  sv_.printText("   and any other key to try again!");
+  loadRewards(25, kRewardCount);
+  loadBorderSlotTable();
+  loadWalkerFrames();
+  sv_.printText("");
+  sv_.printText("     Now, press a key to begin . . .");
+}
+
+void Sailread::loadRewards(int first, int last) {
+  for (int p = first; p <= last; ++p) sv_.dataPicture(art_.reward[p - 1]);
+}
+
+void Sailread::loadBorderSlotTable() {
+  for (Slot& slot : border_slot_table_) slot.x = sv_.dataInt();
+  for (Slot& slot : border_slot_table_) slot.y = sv_.dataInt();
+}
+
+void Sailread::loadWalkerFrames() {
+  sv_.dataPicture(art_.walker_a);
+  sv_.dataPicture(art_.walker_b);
+}
+
+void Sailread::waitForFirstKey() {
+  // Keys typed while the title was built are dropped; any key then starts, the quit keys too.
+  sv_.flushKeyboard();
+  sv_.waitKey();
+}
+
+void Sailread::errorHandler(int code) {
+  if (code == error_code::kFileNotFound) {
+    sv_.printText("Word File missing . . . run SAILEDIT");
+  } else {
+    sv_.printText("Error type ", false);
+    sv_.printNumber(code, true);
+  }
+  sv_.endAfterError();
+}
+
+// --- The drill ------------------------------------------------------------------------------
+
+void Sailread::newGame() {
+  sv_.clearScreen();
+  slots_filled_ = 0;
+  part_counter_ = 2;
+  pool_count_ = kWordCount;
+  for (int i = 1; i <= kWordCount; ++i) word_pool_[i - 1] = static_cast<int16_t>(i);
+  missed_count_ = 0;
+  arrangeBorderSlots();
+  sv_.graphicsScreen();
+  sv_.setColours(kBackground, kPalette);
+}
+
+void Sailread::wordLoop() {
+  for (;;) {
+    blankWordArea();
+    if (!chooseNextWord()) continue;  // the game was won: a new one is set up, start afresh
+    showWord();
+    readAnswer();
+  }
+}
+
+void Sailread::blankWordArea() {
+  sv_.cursor(kWordRow, kWordColumn);
+  sv_.printText(kWordAreaBlank, false);
+  sv_.cursor(kWordRow, kWordColumn);
+}
+
+bool Sailread::chooseNextWord() {
+  if (pool_count_ == 0) {
+    if (missed_count_ == 0) {
+      celebrate();
+      newGame();
+      return false;
+    }
+    // A new pass: the words missed, in the order they were missed.
+    for (int i = 0; i < missed_count_; ++i) word_pool_[i] = missed_list_[i];
+    pool_count_ = missed_count_;
+    missed_count_ = 0;
+  }
+  // 1 to n + 1, the top end folded onto n: position n comes up half as often again as the others.
+  int j = Services::realToInteger(sv_.random() * static_cast<float>(pool_count_) + 1.0f);
+  if (j > pool_count_) j = pool_count_;
+  current_word_ = word_pool_[j - 1];
+  word_pool_[j - 1] = word_pool_[pool_count_ - 1];
+  --pool_count_;
+  return true;
+}
+
+void Sailread::showWord() {
+  // A word longer than the screen is wide is cut at its edge; it never runs on into row 13.
+  sv_.printInRow(word_list_[current_word_ - 1]);
+  sv_.printText("");
+}
+
+void Sailread::readAnswer() {
+  sv_.flushKeyboard();
+  const std::string key = sv_.waitKey();
+  if (key == keyText(keys::kAt) || key == keyText(keys::kEsc)) {
+    sv_.clearScreen();
+    sv_.end();
+  }
+  if (key == keyText(keys::kPlus)) {
+    reward();
+  } else {
+    missed();
+  }
+}
+
+void Sailread::missed() {
+  sv_.playTone(kBuzz_hz, kBuzzTicks);  // returns as the buzz starts: the next word comes meanwhile
+  missed_list_[missed_count_] = current_word_;
+  ++missed_count_;
+}
+
+// --- Rewards on the border ------------------------------------------------------------------
+
+void Sailread::arrangeBorderSlots() {
+  std::array<Slot, kSlotCount> w = border_slot_table_;
+  for (int i = 1; i <= kSlotCount; ++i) {
+    const int k = kSlotCount - i;
+    const int j = Services::realToInteger(sv_.random() * static_cast<float>(k) + 1.0f);
+    slot_order_[i - 1] = w[j - 1];
+    w[j - 1] = w[kSlotCount - i];
+  }
+}
+
+void Sailread::reward() {
+  ++slots_filled_;
+  const int p = Services::realToInteger(sv_.random() * static_cast<float>(kRewardCount - 1) + 1.0f);
+  for (int n = 1; n <= kWarbleRounds; ++n) {
+    sv_.playTone(kWarbleLow_hz, kWarbleToneTicks);
+    sv_.playTone(kWarbleHigh_hz, kWarbleToneTicks);
+  }
+  const Slot slot = slot_order_[slots_filled_ - 1];
+  sv_.putPicture(slot.x, slot.y, art_.reward[p - 1], PutMode::Copy);
+}
+
+// --- The ending -----------------------------------------------------------------------------
+
+void Sailread::celebrate() {
+  colourSweep();
+  sv_.sound().musicRefillEvent(true);
+  sv_.playTune(kTuneParts[0]);  // background music: the monsters walk while it sounds
+  sv_.clearScreen();
+  walker_frame_ = 0;
+  step_ = kStepPixels;
+  row_a_ = static_cast<int16_t>(Services::wholePart(sv_.random() * kWalkRows) + 1);
+  row_b_ = static_cast<int16_t>(Services::wholePart(sv_.random() * kWalkRows) + 1);
+  sv_.graphicsScreen();
+  sv_.setColours(kBackground, kPalette);
+  // Walker A starts on the left and walker B on the right; they cross, then cross back.
+  putWalkers(kWalkerFrames, kWalkLeft, kWalkRight);
+  walkAcross(kWalkLeft, kWalkRight - 2);
+  step_ = -kStepPixels;
+  walker_frame_ = 0;
+  putWalkers(kWalkerFrames, kWalkRight, kWalkLeft);
+  walkAcross(kWalkRight, kWalkLeft + 2);
+  // The walkers stay where they stopped; the new game's first step clears them.
+  sv_.playTune(kForegroundAgain);
+  sv_.sound().musicRefillEvent(false);
+}
+
+void Sailread::colourSweep() {
+  for (int i = 1; i <= kSweepColours; ++i) {
+    sv_.setColours(i, kPalette);
+    sv_.playTone(kSweepStep_hz * i + kSweepBase_hz, kSweepToneTicks);
+  }
+}
+
+// Each frame is drawn in XOR mode on the empty screen: drawing it again at the same place takes it
+// away and leaves the screen as it was, where the two walkers overlap too.
+void Sailread::walkAcross(int from_x, int to_x) {
+  int x_a = from_x, x_b = kWalkSpan - from_x;
+  for (int x = from_x; step_ > 0 ? x <= to_x : x >= to_x; x += step_) {
+    x_a = x;
+    x_b = kWalkSpan - x;
+    const int previous = walker_frame_ == 0 ? kWalkerFrames : walker_frame_;
+    walker_frame_ = static_cast<int16_t>(walker_frame_ % kWalkerFrames + 1);
+    sv_.putPicture(x_a, row_a_, art_.frame(sailread_art::Group::walker_a, previous), PutMode::Xor);
+    sv_.putPicture(x_a + step_, row_a_, art_.frame(sailread_art::Group::walker_a, walker_frame_), PutMode::Xor);
+    sv_.putPicture(x_b, row_b_, art_.frame(sailread_art::Group::walker_b, previous), PutMode::Xor);
+    sv_.putPicture(x_b - step_, row_b_, art_.frame(sailread_art::Group::walker_b, walker_frame_), PutMode::Xor);
+    sv_.tickCounterWait(kStepTickLimit);
+  }
+  if (step_ > 0) putWalkers(walker_frame_, x_a + step_, x_b - step_);  // off the screen again
+}
+
+void Sailread::putWalkers(int frame, int x_a, int x_b) {
+  sv_.putPicture(x_a, row_a_, art_.frame(sailread_art::Group::walker_a, frame), PutMode::Xor);
+  sv_.putPicture(x_b, row_b_, art_.frame(sailread_art::Group::walker_b, frame), PutMode::Xor);
+}
+
+void Sailread::musicRefill() {
+  if (part_counter_ >= 2 && part_counter_ <= kTunePartCount) {
+    sv_.playTune(kTuneParts[part_counter_ - 1]);
+  } else {
+    // The last part is queued: the notes still waiting play out.
+    sv_.sound().musicRefillEvent(false);
+  }
+  ++part_counter_;
+}
+
+}  // namespace playden
