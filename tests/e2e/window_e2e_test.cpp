@@ -479,6 +479,33 @@ TEST_F(WindowEndToEnd, ActivityRunsInTheLaunchersWindowAndTheMenuComesBack) {
   std::remove(audio_file.c_str());
 }
 
+TEST_F(WindowEndToEnd, ReadingDrillRunsFromTheMenuAndEscBringsTheMenuBack) {
+  if (access((kBinDir + "/SAILREAD").c_str(), X_OK) != 0) GTEST_SKIP() << "SAILREAD is not built";
+  Program launcher({kBinDir + "/PLAYDEN"}, kWordsDir);
+  const auto window = findWindow("PLAYDEN");
+  ASSERT_TRUE(window) << launcher.errors();
+  ASSERT_TRUE(waitFor(*window, 320, isMenu));
+
+  press(*window, "g");
+  const auto title = waitFor(*window, 320, [](const Screen& s) { return s.shows(kWhite, "Now, press a key to begin . . ."); });
+  ASSERT_TRUE(title) << "SAILREAD 1 did not show its title in the launcher's window";
+  EXPECT_TRUE(title->shows(kWhite, "ZORID  1"));
+  EXPECT_EQ(windowsNamed("SAILREAD"), 0) << "the child opened a window of its own";
+
+  // Esc at the title starts the drill; at a word it quits, and the menu comes back.
+  press(*window, "Escape");
+  ASSERT_TRUE(waitFor(*window, 320, [](const Screen& s) { return !s.shows(kWhite, "Now, press a key to begin"); }));
+  pause(0.5);
+  press(*window, "Escape");
+  const auto menu = waitFor(*window, 320, isMenu);
+  ASSERT_TRUE(menu) << "the menu did not come back after Esc";
+  press(*window, "Escape");
+  ASSERT_TRUE(waitFor(*window, 640, [](const Screen& s) { return s.shows(kGrey, "press a key when ready"); }));
+  press(*window, "x");
+  EXPECT_EQ(launcher.waitExit(5), std::optional<int>(0));
+  EXPECT_TRUE(launcher.leftBehind().empty());
+}
+
 TEST_F(WindowEndToEnd, ClosingTheWindowEndsTheLauncherAndItsChild) {
   if (!haveTilehunt()) GTEST_SKIP() << "TILEHUNT is not built";
   Program launcher({kBinDir + "/PLAYDEN"}, kWordsDir);

@@ -23,6 +23,32 @@ uint16_t Monkey::anyKey() {
   return pick(kKeys);
 }
 
+std::string randomWordFile(Monkey& monkey, int min_items) {
+  static const std::vector<std::string> kLetters = {"a", "e", "k", "m", "s", "t", "z", "b", "o"};
+  static const std::vector<std::string> kAccented = {"é", "ü", "ñ", "ö", "ä", "ç", "ß", "😀"};
+  const int shape = monkey.below(5);
+  const std::vector<std::string> repeated = {"sun", "moon", "star"};
+  auto word = [&] {
+    if (shape == 3) return monkey.pick(repeated);
+    int length = 1 + monkey.below(8);
+    if (shape == 1 || (shape == 4 && monkey.chance(0.3))) length = 12 + monkey.below(290);
+    std::string w;
+    for (int i = 0; i < length; ++i) {
+      w += (shape == 2 && monkey.chance(0.3)) ? monkey.pick(kAccented) : monkey.pick(kLetters);
+    }
+    return w;
+  };
+  std::string bytes = monkey.chance(0.2) ? "\xEF\xBB\xBF" : "";
+  const int items = min_items + monkey.below(6);
+  for (int i = 0; i < items; ++i) {
+    std::string item = word();
+    if (monkey.chance(0.1)) item = "\"" + item + ", too\"";
+    bytes += item;
+    bytes += monkey.chance(0.2) ? ", " : monkey.chance(0.5) ? "\r\n" : "\n";
+  }
+  return bytes;
+}
+
 SoakResult soak(int runs, uint32_t seed, const std::function<void(int run, uint32_t seed)>& one_run) {
   SoakResult result;
   const auto start = std::chrono::steady_clock::now();

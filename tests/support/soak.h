@@ -37,6 +37,11 @@ class Monkey {
   Random random_;
 };
 
+// A word file as users make them: short words, long ones (up to 300 characters), UTF-8 with a
+// character the PC lacks, repeats, several items to a line, quoted items with commas, CRLF, a
+// byte-order mark; min_items to min_items + 5 items. Returns its bytes.
+std::string randomWordFile(Monkey& monkey, int min_items);
+
 struct SoakResult {
   int runs = 0;
   long resident_after_first_kb = 0;  // after the first run, once everything is warmed up

@@ -21,34 +21,6 @@ constexpr int kGamesPerRun = 8;  // over 1000 whole games in all, the rare quits
 constexpr int kTargetCells = 40 - kTargetCell.column + 1;
 const std::string kMark = "\xB2\xB2";
 
-// A word file as users make them: short words, long ones, UTF-8, repeats, several items to a line,
-// quotes, CRLF, a byte-order mark; 20 to 25 items. Returns its bytes.
-std::string randomWordFile(Monkey& monkey) {
-  static const std::vector<std::string> kLetters = {"a", "e", "k", "m", "s", "t", "z", "b", "o"};
-  static const std::vector<std::string> kAccented = {"é", "ü", "ñ", "ö", "ä", "ç", "ß", "😀"};
-  const int shape = monkey.below(5);
-  const std::vector<std::string> repeated = {"sun", "moon", "star"};
-  auto word = [&] {
-    std::string w;
-    int length = 1 + monkey.below(8);
-    if (shape == 1 || (shape == 4 && monkey.chance(0.3))) length = 12 + monkey.below(290);
-    if (shape == 3) return monkey.pick(repeated);
-    for (int i = 0; i < length; ++i) {
-      w += (shape == 2 && monkey.chance(0.3)) ? monkey.pick(kAccented) : monkey.pick(kLetters);
-    }
-    return w;
-  };
-  std::string bytes = monkey.chance(0.2) ? "\xEF\xBB\xBF" : "";
-  const int items = 20 + monkey.below(6);
-  for (int i = 0; i < items; ++i) {
-    std::string item = word();
-    if (monkey.chance(0.1)) item = "\"" + item + ", too\"";
-    bytes += item;
-    bytes += monkey.chance(0.2) ? ", " : monkey.chance(0.5) ? "\r\n" : "\n";
-  }
-  return bytes;
-}
-
 // The word as the target line shows it: up to the screen's edge.
 std::string asShownOnTheTargetLine(const std::string& word) { return word.substr(0, kTargetCells); }
 
@@ -159,7 +131,7 @@ TEST(TilehuntSoak, AThousandGamesWithRandomKeysAndWordFilesKeepTheGamesRules) {
   const auto result = test_support::soak(kRuns, 20261213, [&](int run, uint32_t seed) {
     Monkey monkey(seed);
     const int level = 1 + monkey.below(4);
-    const std::string bytes = randomWordFile(monkey);
+    const std::string bytes = test_support::randomWordFile(monkey, 20);
     const std::string name = "TILE" + std::to_string(level) + ".WRD";
     folder.write(name, bytes);
     HeadlessHost host(std::to_string(level), seed);
