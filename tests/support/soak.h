@@ -17,6 +17,20 @@ namespace playden::test_support {
 // Resident memory of this process, in KiB.
 long residentKb();
 
+// Whether resident memory tells anything about a leak. Under AddressSanitizer freed memory is held
+// back in quarantine and resident memory grows regardless; LeakSanitizer watches for leaks there.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool kResidentMemoryTellsLeaks = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+inline constexpr bool kResidentMemoryTellsLeaks = false;
+#else
+inline constexpr bool kResidentMemoryTellsLeaks = true;
+#endif
+#else
+inline constexpr bool kResidentMemoryTellsLeaks = true;
+#endif
+
 // Random choices for a monkey, repeatable from a seed.
 class Monkey {
  public:
