@@ -152,7 +152,9 @@ TEST(SailreadSoak, AThousandGamesWithRandomKeysAndWordFilesKeepTheDrillsRules) {
               result.resident_after_last_kb);
   EXPECT_EQ(faulty_runs, 0);
   EXPECT_GE(games, 1000) << "the monkey should rarely quit";
-  EXPECT_LT(result.resident_after_last_kb - result.resident_after_first_kb, 4 * 1024) << "memory grows from game to game";
+  if (test_support::kResidentMemoryTellsLeaks) {
+    EXPECT_LT(result.resident_after_last_kb - result.resident_after_first_kb, 4 * 1024) << "memory grows from game to game";
+  }
 }
 
 }  // namespace
