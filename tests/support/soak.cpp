@@ -1,8 +1,10 @@
 #include "tests/support/soak.h"
 
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <fstream>
 
 #include "services/keys.h"
@@ -42,11 +44,24 @@ std::string randomWordFile(Monkey& monkey, int min_items) {
   const int items = min_items + monkey.below(6);
   for (int i = 0; i < items; ++i) {
     std::string item = word();
-    if (monkey.chance(0.1)) item = "\"" + item + ", too\"";
+    if (monkey.chance(0.1)) item = std::string(1, '"').append(item).append(", too\"");
     bytes += item;
     bytes += monkey.chance(0.2) ? ", " : monkey.chance(0.5) ? "\r\n" : "\n";
   }
   return bytes;
+}
+
+void expectSoakHeld(const SoakResult& result, int games, int runs_quit, int faulty_runs, int games_wanted) {
+  std::printf("soak: %d runs, %d whole games (%d runs ended by the monkey's quit keys) in %.1f s; resident "
+              "memory %ld KiB after the first run, %ld KiB after the last\n",
+              result.runs, games, runs_quit, result.seconds, result.resident_after_first_kb,
+              result.resident_after_last_kb);
+  EXPECT_EQ(faulty_runs, 0);
+  EXPECT_GE(games, games_wanted) << "the monkey should rarely quit";
+  if (kResidentMemoryTellsLeaks) {
+    EXPECT_LT(result.resident_after_last_kb - result.resident_after_first_kb, 4 * 1024)
+        << "memory grows from game to game";
+  }
 }
 
 SoakResult soak(int runs, uint32_t seed, const std::function<void(int run, uint32_t seed)>& one_run) {

@@ -63,6 +63,11 @@ struct SoakResult {
   double seconds = 0;
 };
 
+// Prints a soak's figures and checks what every soak must hold: no run with a fault, at least
+// `games_wanted` whole games, and memory flat from the first run to the last where resident
+// memory tells leaks.
+void expectSoakHeld(const SoakResult& result, int games, int runs_quit, int faulty_runs, int games_wanted);
+
 // Calls one_run(run, seed) for runs 0 .. runs - 1, each with its own seed derived from `seed`,
 // and measures memory after the first and the last.
 SoakResult soak(int runs, uint32_t seed, const std::function<void(int run, uint32_t seed)>& one_run);

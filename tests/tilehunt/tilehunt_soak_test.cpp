@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 
 #include "services/charset.h"
 #include "services/clock.h"
@@ -159,15 +158,7 @@ TEST(TilehuntSoak, AThousandGamesWithRandomKeysAndWordFilesKeepTheGamesRules) {
                     << (state.faults.size() > 1 ? " (and more)" : "");
     }
   });
-  std::printf("soak: %d runs, %d whole games (%d runs ended by the monkey's quit keys) in %.1f s; resident "
-              "memory %ld KiB after the first run, %ld KiB after the last\n",
-              result.runs, games, quits, result.seconds, result.resident_after_first_kb,
-              result.resident_after_last_kb);
-  EXPECT_EQ(faulty_runs, 0);
-  EXPECT_GE(games, 1000) << "the monkey should rarely quit";
-  if (test_support::kResidentMemoryTellsLeaks) {
-    EXPECT_LT(result.resident_after_last_kb - result.resident_after_first_kb, 4 * 1024) << "memory grows from game to game";
-  }
+  test_support::expectSoakHeld(result, games, quits, faulty_runs, 1000);
 }
 
 }  // namespace
