@@ -53,7 +53,13 @@ inline Tables builtinTables() {
 // Twenty-six words, each tagged so that the files of different tests tell apart.
 inline std::vector<std::string> levelWords(int level) {
   std::vector<std::string> words;
-  for (int i = 1; i <= 26; ++i) words.push_back("w" + std::to_string(level) + "x" + std::to_string(i));
+  for (int i = 1; i <= 26; ++i) {
+    std::string word = "w";
+    word += std::to_string(level);
+    word += "x";
+    word += std::to_string(i);
+    words.push_back(word);
+  }
   return words;
 }
 
