@@ -26,17 +26,20 @@ TEST(ConsoleBetweenThreads, WindowShowsTheScreenWhileTheProgramDrawsOnEveryScree
   Services sv(host);
 
   std::atomic<bool> drawing = true;
-  int frames = 0;
+  std::atomic<int> frames = 0;
   std::thread window([&] {
     Frame frame;
     while (drawing.load()) {
       renderConsole(shared.console(), frame);
-      ++frames;
+      frames.fetch_add(1);
       // Whatever moment it was caught at, a frame is one of the screens' sizes.
       ASSERT_TRUE(frame.width == kScreenWidth || frame.width == 2 * kScreenWidth) << frame.width;
     }
   });
 
+  // The window shows a first frame before the program starts drawing, so the two always overlap,
+  // however fast the drawing goes.
+  while (frames.load() == 0) std::this_thread::yield();
   const std::vector<int16_t> block = {16, 4, -1, -1, -1, -1};  // 8 x 4 pixels of colour 3
   for (int round = 0; round < 20; ++round) {
     sv.textScreen(round % 2 == 0 ? 40 : 80, 7, 1, round % 16);
@@ -51,7 +54,6 @@ TEST(ConsoleBetweenThreads, WindowShowsTheScreenWhileTheProgramDrawsOnEveryScree
   sv.printText("last");
   drawing = false;
   window.join();
-  EXPECT_GT(frames, 0);
 
   const Frame last = renderConsole(shared.console());
   EXPECT_EQ(last.width, kScreenWidth);
