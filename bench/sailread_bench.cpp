@@ -18,8 +18,7 @@
 #include "tests/sailread/sailread_player.h"
 
 #if SAILREAD_BENCH_REAL_TIME
-#include <pthread.h>
-
+#include "bench/thread_cpu.h"
 #include "services/host/realtime_host.h"
 #include "services/host/shared_console.h"
 #endif
@@ -55,13 +54,6 @@ void BM_SailreadWholeWonGame(benchmark::State& state) {
 BENCHMARK(BM_SailreadWholeWonGame)->Unit(benchmark::kMillisecond);
 
 #if SAILREAD_BENCH_REAL_TIME
-double threadCpuSeconds(pthread_t thread) {
-  clockid_t clock;
-  timespec ts{};
-  if (pthread_getcpuclockid(thread, &clock) != 0 || clock_gettime(clock, &ts) != 0) return 0;
-  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) / 1e9;
-}
-
 void BM_SailreadWaitingForAWord(benchmark::State& state) {
   WordFolder folder;
   folder.writeWords("SAIL1.WRD", levelWords(1));

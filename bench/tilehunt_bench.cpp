@@ -19,8 +19,7 @@
 #include "tests/tilehunt/tilehunt_player.h"
 
 #if TILEHUNT_BENCH_REAL_TIME
-#include <pthread.h>
-
+#include "bench/thread_cpu.h"
 #include "services/host/realtime_host.h"
 #include "services/host/shared_console.h"
 #endif
@@ -67,13 +66,6 @@ void BM_TilehuntWholeGame(benchmark::State& state) {
 BENCHMARK(BM_TilehuntWholeGame)->Unit(benchmark::kMillisecond);
 
 #if TILEHUNT_BENCH_REAL_TIME
-double threadCpuSeconds(pthread_t thread) {
-  clockid_t clock;
-  timespec ts{};
-  if (pthread_getcpuclockid(thread, &clock) != 0 || clock_gettime(clock, &ts) != 0) return 0;
-  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) / 1e9;
-}
-
 void BM_TilehuntWaitingForAChoice(benchmark::State& state) {
   WordFolder folder;
   folder.writeWords("TILE1.WRD", levelWords(1));

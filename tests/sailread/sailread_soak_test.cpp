@@ -117,7 +117,7 @@ struct SoakRun {
 TEST(SailreadSoak, AThousandGamesWithRandomKeysAndWordFilesKeepTheDrillsRules) {
   const Tables tables = builtinTables();
   WordFolder folder;
-  int games = 0, quits = 0, faulty_runs = 0;
+  test_support::SoakTally tally;
   const auto result = test_support::soak(kRuns, 20261214, [&](int run, uint32_t seed) {
     Monkey monkey(seed);
     const int level = 1 + monkey.below(4);
@@ -135,17 +135,10 @@ TEST(SailreadSoak, AThousandGamesWithRandomKeysAndWordFilesKeepTheDrillsRules) {
       if (state.key_waits > 0 && monkey.chance(0.002)) h.type(monkey.anyKey());
     };
     const int status = runSailread(host);
-    games += state.games;
-    if (state.games < kGamesPerRun) ++quits;
-    // Ended by the quit keys (0), or stopped by the monkey after its games (the host's -1).
-    EXPECT_NE(status, 1) << "run " << run << ": " << host.unhandledError();
-    if (!state.faults.empty()) {
-      ++faulty_runs;
-      ADD_FAILURE() << "run " << run << " (seed " << seed << ", level " << level << "): " << state.faults.front()
-                    << (state.faults.size() > 1 ? " (and more)" : "");
-    }
+    tally.addRun("run " + std::to_string(run) + " (seed " + std::to_string(seed) + ", level " + std::to_string(level) + ")",
+                 status, host.unhandledError(), state.games, kGamesPerRun, state.faults);
   });
-  test_support::expectSoakHeld(result, games, quits, faulty_runs, 1000);
+  test_support::expectSoakHeld(result, tally, 1000);
 }
 
 }  // namespace

@@ -51,13 +51,24 @@ std::string randomWordFile(Monkey& monkey, int min_items) {
   return bytes;
 }
 
-void expectSoakHeld(const SoakResult& result, int games, int runs_quit, int faulty_runs, int games_wanted) {
+void SoakTally::addRun(const std::string& run_name, int status, const std::string& unhandled_error,
+                       int games_played, int games_wanted, const std::vector<std::string>& faults) {
+  games += games_played;
+  if (games_played < games_wanted) ++runs_quit;
+  EXPECT_NE(status, 1) << run_name << ": " << unhandled_error;
+  if (!faults.empty()) {
+    ++faulty_runs;
+    ADD_FAILURE() << run_name << ": " << faults.front() << (faults.size() > 1 ? " (and more)" : "");
+  }
+}
+
+void expectSoakHeld(const SoakResult& result, const SoakTally& tally, int games_wanted) {
   std::printf("soak: %d runs, %d whole games (%d runs ended by the monkey's quit keys) in %.1f s; resident "
               "memory %ld KiB after the first run, %ld KiB after the last\n",
-              result.runs, games, runs_quit, result.seconds, result.resident_after_first_kb,
+              result.runs, tally.games, tally.runs_quit, result.seconds, result.resident_after_first_kb,
               result.resident_after_last_kb);
-  EXPECT_EQ(faulty_runs, 0);
-  EXPECT_GE(games, games_wanted) << "the monkey should rarely quit";
+  EXPECT_EQ(tally.faulty_runs, 0);
+  EXPECT_GE(tally.games, games_wanted) << "the monkey should rarely quit";
   if (kResidentMemoryTellsLeaks) {
     EXPECT_LT(result.resident_after_last_kb - result.resident_after_first_kb, 4 * 1024)
         << "memory grows from game to game";

@@ -63,10 +63,23 @@ struct SoakResult {
   double seconds = 0;
 };
 
+// What the runs of a soak add up to.
+struct SoakTally {
+  int games = 0;        // whole games played
+  int runs_quit = 0;    // runs the monkey ended with the quit keys before their games were done
+  int faulty_runs = 0;  // runs in which an invariant broke
+
+  // Counts a run that ended with `status` after `games_played` of its `games_wanted` games, and
+  // reports its first fault. A run ends by the quit keys (0) or where the monkey stops (the
+  // headless host's -1); an unhandled error (1) is a failure.
+  void addRun(const std::string& run_name, int status, const std::string& unhandled_error, int games_played,
+              int games_wanted, const std::vector<std::string>& faults);
+};
+
 // Prints a soak's figures and checks what every soak must hold: no run with a fault, at least
 // `games_wanted` whole games, and memory flat from the first run to the last where resident
 // memory tells leaks.
-void expectSoakHeld(const SoakResult& result, int games, int runs_quit, int faulty_runs, int games_wanted);
+void expectSoakHeld(const SoakResult& result, const SoakTally& tally, int games_wanted);
 
 // Calls one_run(run, seed) for runs 0 .. runs - 1, each with its own seed derived from `seed`,
 // and measures memory after the first and the last.
