@@ -10,7 +10,10 @@
 #include <vector>
 
 #include "services/art.h"
+#include "services/host/headless_host.h"
 #include "services/picture.h"
+#include "tests/support/screen.h"
+#include "tools/state_map.h"
 #include "tools/table_file.h"
 
 namespace playden {
@@ -78,7 +81,7 @@ TEST_F(ParcelData, PicturesStandInLoadOrderAroundTheStates) {
       case tables::Entry::Kind::Int: kinds.push_back("int"); break;
     }
   }
-  std::vector<std::string> expected{"marker"};
+  std::vector<std::string> expected{"marker", "map"};
   for (int state = 1; state <= 48; ++state) {
     expected.push_back("text");
     expected.push_back("real");
@@ -94,7 +97,8 @@ TEST_F(ParcelData, EveryPictureHasItsSizeAndUsesExactlyItsArea) {
     Rect used;
   };
   const Case cases[] = {
-      {"marker", 4, 4, {0, 0, 3, 3}},          {"machine", 64, 80, {28, 3, 59, 65}},
+      {"marker", 4, 4, {0, 0, 3, 3}},          {"map", 160, 100, {0, 0, 159, 99}},
+      {"machine", 64, 80, {28, 3, 59, 65}},
       {"beam", 64, 80, {28, 3, 59, 65}},       {"parcel", 32, 20, {4, 4, 27, 15}},
       {"burst1", 64, 80, {27, 3, 59, 65}},     {"burst2", 64, 80, {27, 2, 59, 65}},
   };
@@ -321,6 +325,109 @@ TEST_F(ParcelData, StatesHaveTheirNamesAndPointsOnTheMap) {
     // The marker is drawn two pixels up and left of the point and must stay on the 160 x 100 map.
     EXPECT_TRUE(x - 2 >= 0 && x + 1 < 160 && y - 2 >= 0 && y + 1 < 100) << x << "," << y;
   }
+}
+
+TEST_F(ParcelData, MapGivesEveryStateAClosedRegionOfItsOwn) {
+  // A child sees a state as the area its lines close off: each point must lie off the lines, in
+  // an area that does not run out to the map's edge and that holds no other state's point.
+  const Picture& map = picture("map");
+  const auto states = state_map::statesOf(*table_);
+  ASSERT_EQ(states.size(), 48u);
+  const auto regions = state_map::findRegions(map.words);
+  for (std::size_t i = 0; i < states.size(); ++i) {
+    for (const auto& fault : state_map::faults(regions, states, i)) {
+      ADD_FAILURE() << states[i].name << " (" << states[i].x << ", " << states[i].y << "): " << fault;
+    }
+  }
+  // Only white lines on the background, and they reach all four edges.
+  bool left = false, right = false, top = false, bottom = false;
+  for (int y = 0; y < map.height; ++y) {
+    for (int x = 0; x < map.width; ++x) {
+      const int colour = map.at(x, y);
+      ASSERT_TRUE(colour == kBackground || colour == kWhite) << x << "," << y;
+      if (colour != kWhite) continue;
+      left |= x == 0;
+      right |= x == map.width - 1;
+      top |= y == 0;
+      bottom |= y == map.height - 1;
+    }
+  }
+  EXPECT_TRUE(left && right && top && bottom) << left << right << top << bottom;
+}
+
+// The pictures as the game shows them, drawn by the services on the headless host's screen.
+TEST_F(ParcelData, OnScreenTheMarkerShowsMagentaOverBackgroundAndCyanOverLines) {
+  // Each state's marker in turn, XOR-ed over the map and XOR-ed off again, as the game blinks it.
+  const Picture& map = picture("map");
+  const Picture& marker = picture("marker");
+  const auto states = state_map::statesOf(*table_);
+  std::vector<uint8_t> before, after;
+  std::vector<std::vector<uint8_t>> marked;
+  HeadlessHost host;
+  host.run({}, [&](Services& services) {
+    services.graphicsScreen();
+    services.setColours(1, 1);
+    services.putPicture(0, 0, map.words, PutMode::Copy);
+    before = test_support::screenPixels(host);
+    for (const auto& state : states) {
+      services.putPicture(state.x - 2, state.y - 2, marker.words, PutMode::Xor);
+      marked.push_back(test_support::screenPixels(host));
+      services.putPicture(state.x - 2, state.y - 2, marker.words, PutMode::Xor);
+    }
+    after = test_support::screenPixels(host);
+  });
+  ASSERT_EQ(before.size(), 320u * 200u);
+  ASSERT_EQ(marked.size(), states.size());
+  int over_background = 0, over_lines = 0;
+  for (std::size_t i = 0; i < states.size(); ++i) {
+    SCOPED_TRACE(states[i].name);
+    const Rect under{states[i].x - 2, states[i].y - 2, states[i].x + 1, states[i].y + 1};
+    for (int y = 0; y < 200; ++y) {
+      for (int x = 0; x < 320; ++x) {
+        const int was = before[y * 320 + x], now = marked[i][y * 320 + x];
+        if (!under.contains(x, y)) {
+          ASSERT_EQ(now, was) << x << "," << y;
+        } else if (was == kBackground) {
+          EXPECT_EQ(now, kMagenta) << x << "," << y;
+          ++over_background;
+        } else {
+          EXPECT_EQ(now, kCyan) << x << "," << y;
+          ++over_lines;
+        }
+      }
+    }
+  }
+  EXPECT_GT(over_background, 0);
+  EXPECT_GT(over_lines, 0);  // the small states' markers cover their borders
+  EXPECT_EQ(after, before);
+}
+
+TEST_F(ParcelData, OnScreenMachineAndBeamFramesDifferOnlyInTheEmitterBar) {
+  std::vector<uint8_t> machine, beam, machine_again;
+  HeadlessHost host;
+  host.run({}, [&](Services& services) {
+    services.graphicsScreen();
+    services.setColours(1, 1);
+    services.putPicture(220, 10, picture("machine").words, PutMode::Copy);
+    machine = test_support::screenPixels(host);
+    services.putPicture(220, 10, picture("beam").words, PutMode::Copy);
+    beam = test_support::screenPixels(host);
+    services.putPicture(220, 10, picture("machine").words, PutMode::Copy);
+    machine_again = test_support::screenPixels(host);
+  });
+  ASSERT_EQ(machine.size(), 320u * 200u);
+  Rect changed{320, 200, -1, -1};
+  for (int y = 0; y < 200; ++y) {
+    for (int x = 0; x < 320; ++x) {
+      if (machine[y * 320 + x] == beam[y * 320 + x]) continue;
+      changed = {std::min(changed.x0, x), std::min(changed.y0, y), std::max(changed.x1, x), std::max(changed.y1, y)};
+    }
+  }
+  EXPECT_EQ(changed.x0, 251);
+  EXPECT_EQ(changed.x1, 269);
+  EXPECT_EQ(changed.y0, 30);
+  EXPECT_EQ(changed.y1, 32);
+  EXPECT_EQ(machine_again, machine);
 }
 
 }  // namespace
