@@ -63,6 +63,15 @@ void Services::tickCounterWait(int count_limit) {
   }
 }
 
+void Services::delay(int delay_ms) {
+  const int64_t until = host_.nowNs() + int64_t{std::max(delay_ms, 0)} * 1000000;
+  for (;;) {
+    pollPoint();
+    if (host_.nowNs() >= until) return;
+    idleUntil(until, IdleReason::TickWait);
+  }
+}
+
 std::string Services::readKey() {
   pollPoint();
   const uint32_t head = console_.key_head.load(std::memory_order_relaxed);

@@ -77,6 +77,8 @@ class Services {
   uint32_t tickCount();
   // Returns at the (k + 1)-th change of the tick byte.
   void tickCounterWait(int count_limit);
+  // Waits delay_ms milliseconds, for paces finer than the tick; 0 is only a polling point.
+  void delay(int delay_ms);
   // Delivers pending events and notices a closed window; every wait and poll passes here.
   void pollPoint();
 

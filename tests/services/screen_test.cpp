@@ -258,6 +258,21 @@ TEST(Clock, TickCounterWaitReturnsAtTheChangeAfterTheLimitAcrossTheWrap) {
   }
 }
 
+TEST(Clock, DelayWaitsItsMillisecondsWhereverItStartsInATick) {
+  for (const int64_t start_ns : {int64_t{0}, tickStartNs(7) + 123, tickStartNs(255) - 1}) {
+    for (const int delay_ms : {0, 3, 25, 200}) {
+      HeadlessHost host;
+      int64_t waited_ns = -1;
+      host.run({}, [&](Services& sv) {
+        host.console().virtual_ns.store(start_ns);
+        sv.delay(delay_ms);
+        waited_ns = host.nowNs() - start_ns;
+      });
+      EXPECT_EQ(waited_ns, int64_t{delay_ms} * 1000000) << start_ns << " + " << delay_ms << " ms";
+    }
+  }
+}
+
 TEST(Random, SeededNumbersRepeatAndStayBelowOne) {
   Random a, b;
   a.seed(7);

@@ -1,0 +1,336 @@
+#include "parcel/parcel.h"
+
+namespace playden {
+
+const std::array<ParcelEdition, 4> kParcelEditions = {{
+    {"PARCEL1", 1,
+     {"                PARCEL -- 1", "        to a state in the U.S.A.", "  Can you count by two's and help me?",
+      "  Try and get it close, but watch out", "  if you have way too many or too few!"},
+     false, 2, 8, 2, 36, "                    ", false},
+    {"PARCEL2", 2,
+     {"               PARCEL -- 2", "       to a state in the U.S.A.", "  Can you count by five's and help me?",
+      "  Try and get close, but watch out if", "   you have way too many or too few!"},
+     false, 5, 3, 4, 36, "                         ", true},
+    {"PARCEL3", 3,
+     {"                PARCEL -- 3", "        and YOU pick the state.", "  Can you count by two's and help me?",
+      "  Try and get it close, but watch out", "  if you have way too many or too few!"},
+     true, 2, 8, 2, 4, "                    ", false},
+    {"PARCEL4", 4,
+     {"                PARCEL -- 4", "        and YOU pick the state.", "  Can you count by five's and help me?",
+      "  Try and get it close, but watch out", "  if you have way too many or too few!"},
+     true, 5, 3, 4, 4, "                    ", false},
+}};
+
+namespace {
+constexpr int kBackground = 1;  // blue
+constexpr int kPalette = 1;     // cyan, magenta, white
+
+// Fixed places on the screen.
+constexpr int kMachineX = 220, kMachineY = 10;
+constexpr int kParcelX = 248, kHomeY = 130;  // the parcel's home, below the machine's box
+constexpr int kFlightEndY = 54;              // two pixels above the box
+constexpr int kFlightStepY = 2;
+constexpr int kNozzleX = 249, kNozzleY = 31;  // every beam starts here
+constexpr int kMissX = 175, kMissY = 51;      // where the short beam ends, right of the map
+constexpr int kLandedLeft = 9, kLandedUp = 10;  // the landed parcel's corner from the state's point
+constexpr int kMarkerHalf = 2;
+constexpr int kMessageRow = 14, kMessageColumn = 17;
+constexpr int kBeamColour = 2, kEraseColour = 0;
+
+// Sounds.
+constexpr int kMarker_hz = 900;
+constexpr int kFlight_hz = 50;
+constexpr int kHumSteps = 20;
+constexpr int kHumLowest_hz = 300;
+constexpr int kHumSpread_hz = 4297;  // hum tones run from 300 to 4596 Hz
+constexpr double kHumToneTicks = 2;
+constexpr int kCheerPairs = 30;
+constexpr int kCheerLow_hz = 1600, kCheerHigh_hz = 2200;
+constexpr int kLandedWaits = 36;
+constexpr int kShakes = 20;
+constexpr int kShakeLow_hz = 100, kShakeHigh_hz = 900;
+constexpr int kRises = 20;
+constexpr int kBursts = 30;
+constexpr int kRumble_hz = 37;
+constexpr int kFalls = 20;
+constexpr int kFlickers = 500;
+
+// The burst and the flicker draw without any wait of their own; on today's machines they would be
+// over before a frame is shown. These waits give the burst about 1.5 s and the flicker about 3 s.
+constexpr int kBurstFrame_ms = 25;  // 2 frames x 30 repetitions
+constexpr int kFlicker_ms = 3;      // beam shown, then gone, 500 times
+
+constexpr std::string_view kMessageBlank16 = "                ";
+constexpr std::string_view kMessageBlank17 = "                 ";
+}  // namespace
+
+void pacingWait(Services& services) {
+  const int t1 = services.tickByte() + 1;
+  for (;;) {
+    const int t = services.tickByte();
+    if (t > t1 + 1 || t < t1 - 1) return;
+    services.tickCounterWait(0);  // until the byte next changes
+  }
+}
+
+void Parcel::run() {
+  startUp();
+  mainLoop();
+}
+
+// --- Start-up and main loop -------------------------------------------------------------------
+
+void Parcel::startUp() {
+  sv_.randomize();
+  sv_.graphicsScreen();
+  sv_.setColours(kBackground, kPalette);
+  showTitle();
+  loadTables();
+  sv_.printText("");
+  sv_.printText("       Press any key to start!");
+  sv_.waitKey();  // any key starts, '+' and Esc included
+  sv_.clearScreen();
+  beam_flag_ = true;
+  if (edition_.child_picks) destination_ = 1;
+  sv_.putPicture(0, 0, art_.map, PutMode::Copy);
+  sv_.putPicture(kMachineX, kMachineY, art_.machine, PutMode::Copy);
+  if (edition_.child_picks) {
+    turnSetUp();
+  } else {
+    sv_.putPicture(kParcelX, kHomeY, art_.parcel, PutMode::Copy);
+    randomPick();
+    turnSetUp();
+  }
+}
+
+void Parcel::showTitle() {
+  const std::string_view rows[16] = {
+      edition_.title[0], "", "", "       I have a package to mail", "", edition_.title[1], "",
+      "     I need power pellets to do it.", "", edition_.title[2], "", edition_.title[3], "",
+      edition_.title[4], "", "   Remember, press '+' or Esc to quit",
+  };
+  for (const std::string_view row : rows) sv_.printText(row);
+}
+
+void Parcel::loadTables() {
+  sv_.dataPicture(art_.marker);
+  sv_.dataPicture(art_.map);
+  for (State& state : states_) {
+    state.name = sv_.dataText();
+    state.x = static_cast<int>(sv_.dataReal());
+    state.y = static_cast<int>(sv_.dataReal());
+  }
+  sv_.dataPicture(art_.machine);
+  sv_.dataPicture(art_.beam);
+  sv_.dataPicture(art_.parcel);
+  sv_.dataPicture(art_.burst);
+}
+
+void Parcel::mainLoop() {
+  for (;;) {
+    const std::string key = sv_.readKey();
+    if (key == " ") {
+      addPower();
+    } else if (key == "g" || key == "G") {
+      sendParcel();
+    } else if (key == "+" || key == "\x1b") {
+      sv_.end();
+    }
+  }
+}
+
+// --- Turn set-up and power --------------------------------------------------------------------
+
+void Parcel::randomPick() {
+  destination_ = static_cast<int>(kStateCount * sv_.random()) + 1;
+  if (destination_ > kStateCount) destination_ = kStateCount;
+}
+
+void Parcel::turnSetUp() {
+  if (edition_.child_picks) {
+    stateChooser();
+    sv_.putPicture(kParcelX, kHomeY, art_.parcel, PutMode::Copy);
+  }
+  power_needed_ = powerNeeded();
+  current_power_ = 0;
+  informationLines();
+  if (!edition_.child_picks) markerBlink(edition_.marker_draws);
+  sv_.flushKeyboard();
+}
+
+int Parcel::powerNeeded() const {
+  // Every state lies left of the machine, so 220 - x is positive as it stands.
+  const int rise = kNozzleY - destination().y;
+  const int distance = (kMachineX - destination().x) + (rise < 0 ? -rise : rise);
+  return distance / edition_.distance_divisor;
+}
+
+void Parcel::informationLines() {
+  sv_.cursor(16, 2);
+  sv_.printText("Destination  : ", false);
+  sv_.printText(destination().name, false);
+  sv_.printText("            ");  // clears what a longer name left
+  sv_.cursor(18, 2);
+  sv_.printText("Power needed : ", false);
+  sv_.printNumber(power_needed_);
+  sv_.cursor(20, 2);
+  sv_.printText(edition_.power_line_clearing, edition_.clearing_ends_line);
+  sv_.cursor(20, 2);
+  sv_.printText("Power current: ", false);
+  sv_.printNumber(current_power_);
+  sv_.cursor(22, 2);
+  sv_.printText("Spacebar = power; 'G' = Go; '+' = quit");
+}
+
+void Parcel::markerBlink(int draws) {
+  for (int i = 0; i < draws; ++i) {
+    sv_.putPicture(destination().x - kMarkerHalf, destination().y - kMarkerHalf, art_.marker, PutMode::Xor);
+    sv_.playTone(kMarker_hz, 1);
+    pacingWait(sv_);
+    sv_.playTone(kMarker_hz, 0);
+  }
+}
+
+void Parcel::stateChooser() {
+  sv_.cursor(18, 2);
+  sv_.printText("Choose a state     ", false);
+  sv_.cursor(20, 2);
+  sv_.printText("Press spacebar to change state", false);
+  sv_.cursor(22, 2);
+  sv_.printText("Press 'G' when ready                  ", false);
+  sv_.flushKeyboard();
+  showChosenState();
+  for (;;) {
+    const std::string key = sv_.readKey();
+    if (key == " ") {
+      destination_ = destination_ == kStateCount ? 1 : destination_ + 1;
+      showChosenState();
+    } else if (key == "g" || key == "G") {
+      break;
+    }
+  }
+  sv_.cursor(18, 2);
+  sv_.printText("              ", false);
+  sv_.cursor(20, 2);
+  sv_.printText("                              ", false);
+  sv_.cursor(22, 2);
+  sv_.printText("                    ", false);
+}
+
+void Parcel::showChosenState() {
+  sv_.cursor(16, 2);
+  sv_.printText("Destination  :                     ", false);
+  sv_.cursor(16, 2);
+  sv_.printText("Destination  : ", false);
+  sv_.printText(destination().name);
+  markerBlink(edition_.marker_draws);
+}
+
+void Parcel::addPower() {
+  if (power_needed_ + 20 > current_power_) current_power_ += edition_.count_step;
+  sv_.cursor(20, 2);
+  sv_.printText("Power current: ", false);
+  sv_.printNumber(current_power_);
+}
+
+// --- Sending the parcel -----------------------------------------------------------------------
+
+void Parcel::sendParcel() {
+  for (int y = kHomeY; y >= kFlightEndY + kFlightStepY; y -= kFlightStepY) {
+    pacingWait(sv_);
+    sv_.putPicture(kParcelX, y, art_.parcel, PutMode::Xor);
+    sv_.putPicture(kParcelX, y - kFlightStepY, art_.parcel, PutMode::Xor);
+    sv_.playTone(kFlight_hz, 1);
+  }
+  sv_.putPicture(kMachineX, kMachineY, art_.machine, PutMode::Copy);  // hides the parcel
+  hum();
+  hum();
+  const int difference = power_needed_ - current_power_;
+  if (difference < -edition_.tolerance) {
+    tooMuch();
+  } else if (difference > edition_.tolerance) {
+    notEnough();
+  } else {
+    success();
+  }
+  nextTurn();
+}
+
+void Parcel::hum() {
+  for (int step = 0; step < kHumSteps; ++step) {
+    sv_.putPicture(kMachineX, kMachineY, beam_flag_ ? art_.beam : art_.machine, PutMode::Copy);
+    beam_flag_ = !beam_flag_;
+    sv_.playTone(static_cast<int>(kHumSpread_hz * sv_.random()) + kHumLowest_hz, kHumToneTicks);
+  }
+}
+
+void Parcel::success() {
+  const State& state = destination();
+  sv_.drawLine(kNozzleX, kNozzleY, state.x, state.y, kBeamColour);
+  message("Yippee! Hooray!");
+  for (int i = 0; i < kCheerPairs; ++i) {
+    sv_.playTone(kCheerLow_hz, 1);
+    sv_.playTone(kCheerHigh_hz, 1);
+  }
+  sv_.drawLine(kNozzleX, kNozzleY, state.x, state.y, kEraseColour);  // takes map pixels with it
+  const int left = state.x - kLandedLeft, top = state.y - kLandedUp;
+  sv_.putPicture(left, top, art_.parcel, PutMode::Copy);
+  for (int i = 0; i < kLandedWaits; ++i) pacingWait(sv_);
+  sv_.putPicture(left, top, art_.parcel, PutMode::Xor);  // the whole rectangle goes to background
+  sv_.putPicture(0, 0, art_.map, PutMode::Copy);          // and the map's lines come back
+  message(kMessageBlank16);
+}
+
+void Parcel::tooMuch() {
+  message("Oh No! Too Much!");
+  for (int i = 0; i < kShakes; ++i) {
+    sv_.playTone(kShakeLow_hz, 1);
+    sv_.putPicture(kMachineX, kMachineY + 1, art_.machine, PutMode::Copy);
+    sv_.playTone(kShakeHigh_hz, 1);
+    sv_.putPicture(kMachineX, kMachineY, art_.machine, PutMode::Copy);
+  }
+  for (int k = 1; k <= kRises; ++k) {
+    sv_.playTone(40 * k + 900, 1);
+    sv_.putPicture(kMachineX, kMachineY + 1, art_.machine, PutMode::Copy);
+    sv_.playTone(45 * k + 900, 1);
+    sv_.putPicture(kMachineX, kMachineY, art_.machine, PutMode::Copy);
+  }
+  for (int i = 0; i < kBursts; ++i) {
+    sv_.playTone(kRumble_hz, 1);
+    sv_.putPicture(kMachineX, kMachineY, art_.burst[0], PutMode::Copy);
+    sv_.delay(kBurstFrame_ms);
+    sv_.playTone(kRumble_hz, 0);
+    sv_.putPicture(kMachineX, kMachineY, art_.burst[1], PutMode::Copy);
+    sv_.delay(kBurstFrame_ms);
+  }
+  message(kMessageBlank16);
+  sv_.putPicture(kMachineX, kMachineY, art_.machine, PutMode::Copy);
+}
+
+void Parcel::notEnough() {
+  message("Oops! Not Enough!");
+  for (int k = 1; k <= kFalls; ++k) sv_.playTone(800 - 30 * k, 1);
+  for (int i = 0; i < kFlickers; ++i) {
+    sv_.drawLine(kNozzleX, kNozzleY, kMissX, kMissY, kBeamColour);
+    sv_.playTone(kRumble_hz, 1);
+    sv_.delay(kFlicker_ms);
+    sv_.drawLine(kNozzleX, kNozzleY, kMissX, kMissY, kEraseColour);
+    sv_.playTone(kRumble_hz, 0);
+    sv_.delay(kFlicker_ms);
+  }
+  message(kMessageBlank17);
+  sv_.putPicture(kMachineX, kMachineY, art_.machine, PutMode::Copy);
+}
+
+void Parcel::nextTurn() {
+  if (!edition_.child_picks) randomPick();
+  turnSetUp();
+  sv_.putPicture(kParcelX, kHomeY, art_.parcel, PutMode::Copy);
+}
+
+void Parcel::message(std::string_view text) {
+  sv_.cursor(kMessageRow, kMessageColumn);
+  sv_.printText(text, false);
+}
+
+}  // namespace playden
