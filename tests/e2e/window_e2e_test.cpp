@@ -506,6 +506,35 @@ TEST_F(WindowEndToEnd, ReadingDrillRunsFromTheMenuAndEscBringsTheMenuBack) {
   EXPECT_TRUE(launcher.leftBehind().empty());
 }
 
+TEST_F(WindowEndToEnd, ParcelGameRunsFromTheMenuAndPlusBringsTheMenuBack) {
+  if (access((kBinDir + "/PARCEL1").c_str(), X_OK) != 0) GTEST_SKIP() << "PARCEL1 is not built";
+  Program launcher({kBinDir + "/PLAYDEN"}, kWordsDir);
+  const auto window = findWindow("PLAYDEN");
+  ASSERT_TRUE(window) << launcher.errors();
+  ASSERT_TRUE(waitFor(*window, 320, isMenu));
+
+  press(*window, "o");
+  const auto title = waitFor(*window, 320, [](const Screen& s) { return s.shows(kWhite, "Press any key to start!"); });
+  ASSERT_TRUE(title) << "PARCEL1 did not show its title in the launcher's window";
+  EXPECT_TRUE(title->shows(kWhite, "PARCEL -- 1"));
+  EXPECT_EQ(windowsNamed("PARCEL1"), 0) << "the child opened a window of its own";
+
+  // '+' at the title starts the game like any key; in the game it quits, and the menu comes back.
+  press(*window, "plus");
+  const auto turn = waitFor(*window, 320, [](const Screen& s) { return s.shows(kWhite, "Spacebar = power"); });
+  ASSERT_TRUE(turn) << "the first turn did not come";
+  EXPECT_TRUE(turn->shows(kWhite, "Destination  :"));
+  pause(7);  // the destination's marker blinks 36 times first, and keys typed meanwhile are dropped
+  press(*window, "plus");
+  const auto menu = waitFor(*window, 320, isMenu);
+  ASSERT_TRUE(menu) << "the menu did not come back after '+'";
+  press(*window, "Escape");
+  ASSERT_TRUE(waitFor(*window, 640, [](const Screen& s) { return s.shows(kGrey, "press a key when ready"); }));
+  press(*window, "x");
+  EXPECT_EQ(launcher.waitExit(5), std::optional<int>(0));
+  EXPECT_TRUE(launcher.leftBehind().empty());
+}
+
 TEST_F(WindowEndToEnd, ClosingTheWindowEndsTheLauncherAndItsChild) {
   if (!haveTilehunt()) GTEST_SKIP() << "TILEHUNT is not built";
   Program launcher({kBinDir + "/PLAYDEN"}, kWordsDir);

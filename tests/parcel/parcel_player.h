@@ -131,9 +131,9 @@ inline std::string restFault(const HeadlessHost& host, const Tables& tables) {
 
 // The outcome message while it shows on row 14, or "".
 inline std::string outcomeShown(const HeadlessHost& host) {
-  const std::string row = host.rowText(14);
-  for (const char* message : {"Yippee! Hooray!", "Oh No! Too Much!", "Oops! Not Enough!"}) {
-    if (row == std::string(16, ' ') + message) return message;
+  const std::string row = host.textAt(14, 17, 17);
+  for (const std::string message : {"Yippee! Hooray!", "Oh No! Too Much!", "Oops! Not Enough!"}) {
+    if (row.compare(0, message.size(), message) == 0) return message;
   }
   return "";
 }

@@ -1,0 +1,103 @@
+// The parcel game's speed and idleness.
+//
+// BM_ParcelHundredTurns/EDITION plays 100 turns of one edition on the headless host, sending
+// power that is right, too little or too much in turn, and reports how many times faster than
+// real time it ran: `x_real_time` is the turns' virtual seconds over the wall-clock seconds.
+//
+// BM_ParcelWaitingInTheMainLoop (built when the window host's library is there) runs PARCEL1 in
+// real time on the real-time host until its first turn waits for a key, then measures the
+// processor time the program's thread uses while the main loop polls the keyboard.
+// `cpu_percent` is a percentage of one core.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <thread>
+
+#include "tests/parcel/parcel_player.h"
+
+#if PARCEL_BENCH_REAL_TIME
+#include "bench/thread_cpu.h"
+#include "services/host/realtime_host.h"
+#include "services/host/shared_console.h"
+#endif
+
+namespace playden::parcel_test {
+namespace {
+
+constexpr int kTurns = 100;
+
+// Plays kTurns turns and returns their virtual seconds; 0 when the game did not get so far.
+double playTurns(int edition) {
+  HeadlessHost host({}, 2026);
+  const ParcelEdition& e = kParcelEditions[edition - 1];
+  int turns = 0, presses = 0;
+  host.on_key_wait = [&](HeadlessHost& h) {
+    switch (placeOf(h)) {
+      case Place::Title: return h.type(' ');
+      case Place::Chooser: return h.type(turns % 3 == 0 ? ' ' : 'g');
+      case Place::MainLoop: break;
+      case Place::Elsewhere: return;
+    }
+    if (turns == kTurns) return;
+    // Right, too little and too much in turn.
+    const int needed = infoLines(h).needed;
+    const int target = (needed + (turns % 3 == 0 ? 0 : turns % 3 == 1 ? -10 : 12)) / e.count_step;
+    if (presses < target) {
+      ++presses;
+      return h.type(' ');
+    }
+    ++turns;
+    presses = 0;
+    h.type('g');
+  };
+  runParcel(host, edition);
+  return turns == kTurns ? host.seconds() : 0;
+}
+
+void BM_ParcelHundredTurns(benchmark::State& state) {
+  const int edition = static_cast<int>(state.range(0));
+  double virtual_seconds = 0;
+  const auto start = std::chrono::steady_clock::now();
+  for (auto _ : state) {
+    const double seconds = playTurns(edition);
+    if (seconds == 0) state.SkipWithError("the turns did not finish");
+    virtual_seconds += seconds;
+  }
+  const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - start;
+  state.counters["turns_s"] = virtual_seconds / static_cast<double>(state.iterations());
+  state.counters["x_real_time"] = virtual_seconds / wall.count();
+}
+BENCHMARK(BM_ParcelHundredTurns)->DenseRange(1, 4)->Unit(benchmark::kMillisecond);
+
+#if PARCEL_BENCH_REAL_TIME
+void BM_ParcelWaitingInTheMainLoop(benchmark::State& state) {
+  for (auto _ : state) {
+    SharedConsole shared = SharedConsole::create();
+    RealTimeHost host(shared, {"PARCEL1"});
+    std::thread game([&] {
+      runProgram(host, parcelData(), [](Services& sv) { Parcel(sv, kParcelEditions[0]).run(); });
+    });
+    // The title is ready at once; its key starts the game, whose first turn blinks the
+    // destination for up to six seconds before the main loop waits.
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    typeKey(shared.console(), ' ');
+    std::this_thread::sleep_for(std::chrono::seconds(7));
+    const double cpu_before = threadCpuSeconds(game.native_handle());
+    const auto wall_before = std::chrono::steady_clock::now();
+    std::this_thread::sleep_for(std::chrono::seconds(5));
+    const double cpu = threadCpuSeconds(game.native_handle()) - cpu_before;
+    const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - wall_before;
+    requestConsoleQuit(shared.console());
+    game.join();
+    state.SetIterationTime(wall.count());
+    state.counters["cpu_ms"] = 1000.0 * cpu;
+    state.counters["cpu_percent"] = 100.0 * cpu / wall.count();
+  }
+}
+BENCHMARK(BM_ParcelWaitingInTheMainLoop)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
+#endif
+
+}  // namespace
+}  // namespace playden::parcel_test
+
+BENCHMARK_MAIN();
