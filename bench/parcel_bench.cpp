@@ -29,12 +29,13 @@ constexpr int kTurns = 100;
 // Plays kTurns turns and returns their virtual seconds; 0 when the game did not get so far.
 double playTurns(int edition) {
   HeadlessHost host({}, 2026);
+  host.time_limit_seconds = 1e6;
   const ParcelEdition& e = kParcelEditions[edition - 1];
-  int turns = 0, presses = 0;
+  int turns = 0, presses = 0, moves = 0;
   host.on_key_wait = [&](HeadlessHost& h) {
     switch (placeOf(h)) {
       case Place::Title: return h.type(' ');
-      case Place::Chooser: return h.type(turns % 3 == 0 ? ' ' : 'g');
+      case Place::Chooser: return h.type(moves++ % 8 < 7 ? ' ' : 'g');  // seven states on
       case Place::MainLoop: break;
       case Place::Elsewhere: return;
     }
