@@ -21,8 +21,6 @@ extern char** environ;
 
 namespace playden {
 
-namespace {
-// The folder of the running program, so that its siblings in bin/ are found first.
 std::string executableDirectory() {
   std::vector<char> path(PATH_MAX + 1);
   const ssize_t n = readlink("/proc/self/exe", path.data(), PATH_MAX);
@@ -31,6 +29,8 @@ std::string executableDirectory() {
   const std::size_t slash = exe.rfind('/');
   return slash == std::string::npos ? std::string{} : exe.substr(0, slash == 0 ? 1 : slash);
 }
+
+namespace {
 
 // The environment of a child: ours, with the program folder first on PATH and the console's
 // descriptor named.

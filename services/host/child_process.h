@@ -25,6 +25,10 @@ struct ChildRun {
   std::function<void(std::string_view)> on_output;
 };
 
+// The folder of the running program, where its sibling programs are: children are looked for
+// there first.
+std::string executableDirectory();
+
 // Runs `/bin/sh -c command_line` with the folder of this program first on PATH and waits for it.
 // Returns its exit status (128 + the signal number for a child killed by a signal), or -1 with
 // `error` set when it could not be started.

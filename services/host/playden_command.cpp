@@ -1,0 +1,72 @@
+// `playden`: the launcher menu started in the user's own word folder, from a desktop menu or a
+// terminal anywhere. It makes the folder on the first start, fills in the sample word files that
+// are missing there (never touching the user's), and then becomes the launcher PLAYDEN, which sits
+// next to it. `PLAYDEN` started by hand still runs in whatever folder it is started in.
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "playden_version.h"
+#include "services/host/child_process.h"
+#include "services/host/word_folder.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: playden [banner]\n"
+    "       playden --word-folder\n"
+    "  Starts the PLAYDEN menu in your own word folder, $XDG_DATA_HOME/playden/words\n"
+    "  (~/.local/share/playden/words unless XDG_DATA_HOME says otherwise). The first start makes\n"
+    "  it and copies in the sample word files; files you change or add there are never touched.\n"
+    "  A word file is plain text, one word a line: 20 words for TILEHUNT, 26 for SAILREAD.\n"
+    "  --word-folder makes and fills the folder, prints its path and ends.\n";
+
+// The sample word files: in share/ beside the programs' folder (/usr/games and /usr/share, or a
+// build's bin/ and share/).
+std::string samplesFolder(const std::string& programs) { return programs + "/../share/playden/words"; }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string first = argc > 1 ? argv[1] : "";
+  if (first == "--help" || first == "-h") {
+    std::cout << "playden version " << playden::kVersion << "\n" << kUsage;
+    return 0;
+  }
+  if (first == "--version") {
+    std::cout << "playden version " << playden::kVersion << "\n";
+    return 0;
+  }
+  std::string error;
+  const std::string folder = playden::userWordFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"), error);
+  if (folder.empty()) {
+    std::cerr << "playden: " << error << "\n";
+    return 1;
+  }
+  const std::string programs = playden::executableDirectory();
+  std::vector<std::string> copied;
+  if (!playden::fillWordFolder(folder, samplesFolder(programs), copied, error)) {
+    std::cerr << "playden: " << error << "\n";
+    if (access(folder.c_str(), W_OK | X_OK) != 0) return 1;  // no folder to play in
+  }
+  if (first == "--word-folder") {
+    std::cout << folder << "\n";
+    return 0;
+  }
+  if (chdir(folder.c_str()) != 0) {
+    std::cerr << "playden: cannot enter " << folder << ": " << std::strerror(errno) << "\n";
+    return 1;
+  }
+  const std::string launcher = programs + "/PLAYDEN";
+  std::vector<char*> args{const_cast<char*>(launcher.c_str())};
+  for (int i = 1; i < argc; ++i) args.push_back(argv[i]);
+  args.push_back(nullptr);
+  execv(launcher.c_str(), args.data());
+  std::cerr << "playden: cannot start " << launcher << ": " << std::strerror(errno) << "\n";
+  return 1;
+}
