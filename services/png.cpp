@@ -101,14 +101,45 @@ bool inflateAll(const std::vector<uint8_t>& compressed, std::vector<uint8_t>& ou
   return false;
 }
 
+bool writeBytes(const std::string& path, const std::vector<uint8_t>& png) {
+  if (png.empty()) return false;
+  FILE* f = std::fopen(path.c_str(), "wb");
+  if (f == nullptr) return false;
+  const bool ok = std::fwrite(png.data(), 1, png.size(), f) == png.size();
+  return std::fclose(f) == 0 && ok;
+}
+
+bool sizeFits(int width, int height, std::size_t pixels) {
+  return width > 0 && height > 0 && width <= kMaxSide && height <= kMaxSide &&
+         static_cast<int64_t>(width) * height <= kMaxPixels &&
+         pixels == static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+}
+
+// The file around rows already laid out (each with its filter byte): signature, header, palette,
+// the deflated rows.
+std::vector<uint8_t> assemble(int width, int height, int bits, uint8_t colour_type, const std::vector<uint8_t>& plte,
+                              const std::vector<uint8_t>& raw) {
+  std::vector<uint8_t> z(compressBound(static_cast<uLong>(raw.size())));
+  uLongf z_size = static_cast<uLongf>(z.size());
+  if (compress2(z.data(), &z_size, raw.data(), static_cast<uLong>(raw.size()), Z_BEST_COMPRESSION) != Z_OK) return {};
+  z.resize(z_size);
+
+  std::vector<uint8_t> png(std::begin(kSignature), std::end(kSignature));
+  std::vector<uint8_t> header;
+  put32(header, static_cast<uint32_t>(width));
+  put32(header, static_cast<uint32_t>(height));
+  header.insert(header.end(), {static_cast<uint8_t>(bits), colour_type, 0, 0, 0});
+  chunk(png, "IHDR", header);
+  if (!plte.empty()) chunk(png, "PLTE", plte);
+  chunk(png, "IDAT", z);
+  chunk(png, "IEND", {});
+  return png;
+}
+
 }  // namespace
 
 std::vector<uint8_t> encodePng(int width, int height, const std::vector<uint32_t>& rgb) {
-  if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide ||
-      static_cast<int64_t>(width) * height > kMaxPixels ||
-      rgb.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) {
-    return {};
-  }
+  if (!sizeFits(width, height, rgb.size())) return {};
   // A screen shows at most 16 colours: a palette of 1, 2 or 4 bits a pixel keeps the file small.
   std::map<uint32_t, uint8_t> index;
   for (uint32_t c : rgb) {
@@ -143,30 +174,32 @@ std::vector<uint8_t> encodePng(int width, int height, const std::vector<uint32_t
       }
     }
   }
-  std::vector<uint8_t> z(compressBound(static_cast<uLong>(raw.size())));
-  uLongf z_size = static_cast<uLongf>(z.size());
-  if (compress2(z.data(), &z_size, raw.data(), static_cast<uLong>(raw.size()), Z_BEST_COMPRESSION) != Z_OK) return {};
-  z.resize(z_size);
+  return assemble(width, height, bits, palette ? kPalette : kRgb, plte, raw);
+}
 
-  std::vector<uint8_t> png(std::begin(kSignature), std::end(kSignature));
-  std::vector<uint8_t> header;
-  put32(header, static_cast<uint32_t>(width));
-  put32(header, static_cast<uint32_t>(height));
-  header.insert(header.end(), {static_cast<uint8_t>(bits), palette ? kPalette : kRgb, 0, 0, 0});
-  chunk(png, "IHDR", header);
-  if (palette) chunk(png, "PLTE", plte);
-  chunk(png, "IDAT", z);
-  chunk(png, "IEND", {});
-  return png;
+std::vector<uint8_t> encodePngWithAlpha(int width, int height, const std::vector<uint32_t>& argb) {
+  if (!sizeFits(width, height, argb.size())) return {};
+  const std::size_t row_bytes = width * std::size_t{4};
+  std::vector<uint8_t> raw((row_bytes + 1) * static_cast<std::size_t>(height), 0);
+  for (int y = 0; y < height; ++y) {
+    uint8_t* row = &raw[static_cast<std::size_t>(y) * (row_bytes + 1) + 1];  // filter byte 0: none
+    for (int x = 0; x < width; ++x) {
+      const uint32_t c = argb[static_cast<std::size_t>(y) * width + x];
+      row[4 * x] = static_cast<uint8_t>(c >> 16);
+      row[4 * x + 1] = static_cast<uint8_t>(c >> 8);
+      row[4 * x + 2] = static_cast<uint8_t>(c);
+      row[4 * x + 3] = static_cast<uint8_t>(c >> 24);
+    }
+  }
+  return assemble(width, height, 8, kRgba, {}, raw);
+}
+
+bool writePngWithAlpha(const std::string& path, int width, int height, const std::vector<uint32_t>& argb) {
+  return writeBytes(path, encodePngWithAlpha(width, height, argb));
 }
 
 bool writePng(const std::string& path, int width, int height, const std::vector<uint32_t>& rgb) {
-  const std::vector<uint8_t> png = encodePng(width, height, rgb);
-  if (png.empty()) return false;
-  FILE* f = std::fopen(path.c_str(), "wb");
-  if (f == nullptr) return false;
-  const bool ok = std::fwrite(png.data(), 1, png.size(), f) == png.size();
-  return std::fclose(f) == 0 && ok;
+  return writeBytes(path, encodePng(width, height, rgb));
 }
 
 bool decodePng(const std::vector<uint8_t>& bytes, PngImage& image, std::string& error) {

@@ -24,6 +24,10 @@ std::vector<uint8_t> encodePng(int width, int height, const std::vector<uint32_t
 // Writes RGB pixels as a PNG file; false on failure.
 bool writePng(const std::string& path, int width, int height, const std::vector<uint32_t>& rgb);
 
+// The same for pixels with alpha, 0xAARRGGBB (an icon on a clear ground), stored as 8-bit RGBA.
+std::vector<uint8_t> encodePngWithAlpha(int width, int height, const std::vector<uint32_t>& argb);
+bool writePngWithAlpha(const std::string& path, int width, int height, const std::vector<uint32_t>& argb);
+
 // Decodes a PNG file's bytes into `image`. On failure returns false, leaves `image` empty and
 // says why in `error`. Alpha is dropped: screens are opaque.
 bool decodePng(const std::vector<uint8_t>& bytes, PngImage& image, std::string& error);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "playden_version.h"
 #include "services/host/headless_host.h"
 #include "services/host/realtime_host.h"
 #include "services/host/shared_console.h"
@@ -25,11 +26,14 @@ int playTunes(playden::HostInterface& host, const std::vector<std::string>& tune
   });
 }
 
+constexpr const char* kUsage =
+    "usage: playtune [--rate HZ] OUT.wav TUNE [TUNE ...]\n"
+    "       playtune --play TUNE [TUNE ...]\n"
+    "Plays the tune strings one after another and writes the speaker to OUT.wav\n"
+    "(16-bit mono), or with --play sounds them in real time through the sound card.\n";
+
 int usage() {
-  std::cerr << "usage: playtune [--rate HZ] OUT.wav TUNE [TUNE ...]\n"
-               "       playtune --play TUNE [TUNE ...]\n"
-               "Plays the tune strings one after another and writes the speaker to OUT.wav\n"
-               "(16-bit mono), or with --play sounds them in real time through the sound card.\n";
+  std::cerr << kUsage;
   return 2;
 }
 
@@ -57,6 +61,11 @@ int playOutLoud(const std::vector<std::string>& tunes) {
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
+  if (args.size() == 1 && (args[0] == "--help" || args[0] == "--version")) {
+    std::cout << "playtune version " << playden::kVersion << "\n";
+    if (args[0] == "--help") std::cout << kUsage;
+    return 0;
+  }
   int rate = 44100;
   if (args.size() >= 2 && args[0] == "--rate") {
     try {

@@ -171,6 +171,18 @@ TEST(Png, WrittenPixelsReadBackExactlyWhateverTheNumberOfColours) {
   }
 }
 
+TEST(Png, PixelsWithAlphaAreStoredAsRgbaAndReadBackWithoutIt) {
+  std::vector<uint32_t> argb;
+  for (int i = 0; i < 5 * 3; ++i) argb.push_back((i % 2 ? 0xFF000000u : 0x00000000u) | static_cast<uint32_t>(i * 0x010305));
+  const std::vector<uint8_t> png = encodePngWithAlpha(5, 3, argb);
+  ASSERT_GT(png.size(), 33u);
+  EXPECT_EQ(png[24], 8);  // bits per channel
+  EXPECT_EQ(png[25], 6);  // RGBA
+  const PngImage image = decoded(png);
+  ASSERT_EQ(image.rgb.size(), argb.size());
+  for (std::size_t i = 0; i < argb.size(); ++i) EXPECT_EQ(image.rgb[i], argb[i] & 0xFFFFFF) << i;
+}
+
 TEST(Png, AScreenOfOneColourIsDeflatedToAFewHundredBytes) {
   EXPECT_LT(encodePng(640, 200, std::vector<uint32_t>(640 * 200, 0x0000AA)).size(), 400u);
 }

@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# Checks the Debian package that scripts/package.sh made: lintian, the menu entry and the
+# software-centre page, the files it holds against install/expected-contents.txt, and the
+# programs as installed, unpacked into a scratch root: --version and --help, the manual pages,
+# and the word folder that `playden` fills, which must keep a user's change across a second
+# start and a reinstall.
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+cd "$top"
+deb=$(ls build-package/playden_*_*.deb)
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+fail() { echo "check-package: $*" >&2; exit 1; }
+
+echo "== lintian"
+lintian --fail-on error,warning "$deb"
+
+echo "== contents"
+dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { $1=$2=$3=$4=$5=""; sub(/^ +/, ""); sub(/^\./, ""); print }' | sort >"$scratch/contents"
+if ! diff -u install/expected-contents.txt "$scratch/contents"; then
+  fail "the package's files differ from install/expected-contents.txt"
+fi
+
+root=$scratch/root
+dpkg -x "$deb" "$root"
+games=$root/usr/games
+share=$root/usr/share
+
+echo "== menu entry, software-centre page, icons"
+desktop-file-validate "$share/applications/org.playden.Playden.desktop"
+appstreamcli validate --no-net "$share/metainfo/org.playden.Playden.metainfo.xml"
+exec_name=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$share/applications/org.playden.Playden.desktop")
+icon_name=$(sed -n 's/^Icon=//p' "$share/applications/org.playden.Playden.desktop")
+[ -x "$games/$exec_name" ] || fail "the menu entry starts $exec_name, which is not installed"
+for size in 16 24 32 48 64 128 256; do
+  icon=$share/icons/hicolor/${size}x${size}/apps/$icon_name.png
+  file "$icon" | grep -q "$size x $size, 8-bit/color RGBA" || fail "$icon is not a $size x $size RGBA picture"
+done
+
+echo "== the installed programs"
+for program in playden PLAYDEN tilehunt sailread parcel1 parcel2 parcel3 parcel4 playtune; do
+  version=$("$games/$program" --version)
+  [[ $version == *"version $(sed -n 's/^Version: //p' <(dpkg-deb -f "$deb"))"* ]] || fail "$program --version said: $version"
+  "$games/$program" --help | grep -q "usage" || fail "$program --help shows no usage"
+done
+for page in playden tilehunt sailread parcel1 parcel4 PLAYDEN TILEHUNT; do
+  MANWIDTH=80 man -M "$share/man" 6 "$page" 2>/dev/null | grep -q "NAME" || fail "man 6 $page shows no page"
+done
+
+echo "== the word folder"
+home=$scratch/home
+mkdir -p "$home"
+words=$home/.local/share/playden/words
+[ "$(HOME=$home XDG_DATA_HOME='' "$games/playden" --word-folder)" = "$words" ] || fail "the word folder is not $words"
+[ "$(ls "$words" | wc -l)" -eq 8 ] || fail "the first start did not copy the 8 samples"
+echo "my own words" >"$words/TILE1.WRD"
+rm "$words/SAIL2.WRD"
+HOME=$home "$games/playden" --word-folder >/dev/null
+dpkg -x "$deb" "$root"  # a reinstall over the same root
+HOME=$home "$games/playden" --word-folder >/dev/null
+[ "$(cat "$words/TILE1.WRD")" = "my own words" ] || fail "a second start or a reinstall changed the user's TILE1.WRD"
+cmp -s "$words/SAIL2.WRD" "$share/playden/words/SAIL2.WRD" || fail "a missing sample was not copied back"
+echo "check-package: all held"
