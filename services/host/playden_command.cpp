@@ -2,6 +2,8 @@
 // terminal anywhere. It makes the folder on the first start, fills in the sample word files that
 // are missing there (never touching the user's), and then becomes the launcher PLAYDEN, which sits
 // next to it. `PLAYDEN` started by hand still runs in whatever folder it is started in.
+#include <limits.h>
+#include <stdlib.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -26,6 +28,18 @@ constexpr const char* kUsage =
     "  A word file is plain text, one word a line: 20 words for TILEHUNT, 26 for SAILREAD.\n"
     "  --word-folder makes and fills the folder, prints its path and ends.\n";
 
+// The folder playden was started from, where PLAYDEN is too: from /proc, or from the path it was
+// started by where /proc is not mounted (a bare chroot). "" when neither tells.
+std::string programsFolder(const char* argv0) {
+  std::string folder = playden::executableDirectory();
+  char resolved[PATH_MAX];
+  if (folder.empty() && std::strchr(argv0, '/') != nullptr && realpath(argv0, resolved) != nullptr) {
+    folder = resolved;
+    folder.erase(folder.rfind('/'));
+  }
+  return folder;
+}
+
 // The sample word files: in share/ beside the programs' folder (/usr/games and /usr/share, or a
 // build's bin/ and share/).
 std::string samplesFolder(const std::string& programs) { return programs + "/../share/playden/words"; }
@@ -48,7 +62,11 @@ int main(int argc, char** argv) {
     std::cerr << "playden: " << error << "\n";
     return 1;
   }
-  const std::string programs = playden::executableDirectory();
+  const std::string programs = programsFolder(argv[0]);
+  if (programs.empty()) {
+    std::cerr << "playden: cannot tell which folder it was started from\n";
+    return 1;
+  }
   std::vector<std::string> copied;
   if (!playden::fillWordFolder(folder, samplesFolder(programs), copied, error)) {
     std::cerr << "playden: " << error << "\n";
