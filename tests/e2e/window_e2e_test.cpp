@@ -535,6 +535,57 @@ TEST_F(WindowEndToEnd, ParcelGameRunsFromTheMenuAndPlusBringsTheMenuBack) {
   EXPECT_TRUE(launcher.leftBehind().empty());
 }
 
+TEST_F(WindowEndToEnd, PlaydenStartedAnywhereRunsTheMenuInTheUsersWordFolder) {
+  if (access((kBinDir + "/playden").c_str(), X_OK) != 0 || access((kBinDir + "/SAILREAD").c_str(), X_OK) != 0) {
+    GTEST_SKIP() << "playden or SAILREAD is not built";
+  }
+  // A home of its own, whose word folder already holds the parent's list for the reading drill.
+  char home_template[] = "/tmp/playden-e2e-home-XXXXXX";
+  const std::string home = mkdtemp(home_template);
+  const std::string words = home + "/.local/share/playden/words";
+  ASSERT_EQ(std::system(("mkdir -p '" + words + "'").c_str()), 0);
+  {
+    std::ofstream list(words + "/SAIL1.WRD");
+    for (int i = 1; i <= 26; ++i) list << "homeword" << i << "\n";
+  }
+  struct HomeForTheLauncher {
+    std::optional<std::string> saved;
+    explicit HomeForTheLauncher(const std::string& home) {
+      if (const char* h = std::getenv("HOME")) saved = h;
+      setenv("HOME", home.c_str(), 1);
+      unsetenv("XDG_DATA_HOME");
+    }
+    ~HomeForTheLauncher() {
+      if (saved) setenv("HOME", saved->c_str(), 1);
+    }
+  };
+  {
+    const HomeForTheLauncher home_for_the_launcher(home);
+    Program launcher({kBinDir + "/playden"}, "/");  // started from a folder without word files
+    const auto window = findWindow("PLAYDEN");
+    ASSERT_TRUE(window) << launcher.errors();
+    ASSERT_TRUE(waitFor(*window, 320, isMenu));
+    press(*window, "g");
+    ASSERT_TRUE(waitFor(*window, 320, [](const Screen& s) { return s.shows(kWhite, "Now, press a key to begin"); }));
+    press(*window, "space");
+    const auto word = waitFor(*window, 320, [](const Screen& s) { return s.shows(kWhite, "homeword"); });
+    EXPECT_TRUE(word) << "the drill did not read the list in the user's word folder";
+    press(*window, "Escape");
+    ASSERT_TRUE(waitFor(*window, 320, isMenu));
+    press(*window, "Escape");
+    ASSERT_TRUE(waitFor(*window, 640, [](const Screen& s) { return s.shows(kGrey, "press a key when ready"); }));
+    press(*window, "x");
+    EXPECT_EQ(launcher.waitExit(5), std::optional<int>(0));
+  }
+  // The samples it lacked were put in beside the parent's list, which stayed as it was.
+  EXPECT_EQ(access((words + "/TILE1.WRD").c_str(), R_OK), 0);
+  std::ifstream list(words + "/SAIL1.WRD");
+  std::string first;
+  std::getline(list, first);
+  EXPECT_EQ(first, "homeword1");
+  std::system(("rm -rf '" + home + "'").c_str());
+}
+
 TEST_F(WindowEndToEnd, ClosingTheWindowEndsTheLauncherAndItsChild) {
   if (!haveTilehunt()) GTEST_SKIP() << "TILEHUNT is not built";
   Program launcher({kBinDir + "/PLAYDEN"}, kWordsDir);
