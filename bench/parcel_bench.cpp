@@ -10,16 +10,8 @@
 // `cpu_percent` is a percentage of one core.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-#include <thread>
-
+#include "bench/program_bench.h"
 #include "tests/parcel/parcel_player.h"
-
-#if PARCEL_BENCH_REAL_TIME
-#include "bench/thread_cpu.h"
-#include "services/host/realtime_host.h"
-#include "services/host/shared_console.h"
-#endif
 
 namespace playden::parcel_test {
 namespace {
@@ -57,43 +49,16 @@ double playTurns(int edition) {
 
 void BM_ParcelHundredTurns(benchmark::State& state) {
   const int edition = static_cast<int>(state.range(0));
-  double virtual_seconds = 0;
-  const auto start = std::chrono::steady_clock::now();
-  for (auto _ : state) {
-    const double seconds = playTurns(edition);
-    if (seconds == 0) state.SkipWithError("the turns did not finish");
-    virtual_seconds += seconds;
-  }
-  const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - start;
-  state.counters["turns_s"] = virtual_seconds / static_cast<double>(state.iterations());
-  state.counters["x_real_time"] = virtual_seconds / wall.count();
+  bench::playInVirtualTime(state, "turns_s", [&] { return playTurns(edition); });
 }
 BENCHMARK(BM_ParcelHundredTurns)->DenseRange(1, 4)->Unit(benchmark::kMillisecond);
 
-#if PARCEL_BENCH_REAL_TIME
+#if PLAYDEN_BENCH_REAL_TIME
 void BM_ParcelWaitingInTheMainLoop(benchmark::State& state) {
-  for (auto _ : state) {
-    SharedConsole shared = SharedConsole::create();
-    RealTimeHost host(shared, {"PARCEL1"});
-    std::thread game([&] {
-      runProgram(host, parcelData(), [](Services& sv) { Parcel(sv, kParcelEditions[0]).run(); });
-    });
-    // The title is ready at once; its key starts the game, whose first turn blinks the
-    // destination for up to six seconds before the main loop waits.
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    typeKey(shared.console(), ' ');
-    std::this_thread::sleep_for(std::chrono::seconds(7));
-    const double cpu_before = threadCpuSeconds(game.native_handle());
-    const auto wall_before = std::chrono::steady_clock::now();
-    std::this_thread::sleep_for(std::chrono::seconds(5));
-    const double cpu = threadCpuSeconds(game.native_handle()) - cpu_before;
-    const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - wall_before;
-    requestConsoleQuit(shared.console());
-    game.join();
-    state.SetIterationTime(wall.count());
-    state.counters["cpu_ms"] = 1000.0 * cpu;
-    state.counters["cpu_percent"] = 100.0 * cpu / wall.count();
-  }
+  // The start key is typed once the title shows; the first turn blinks the destination for up to
+  // six seconds before the main loop waits.
+  bench::waitInRealTime(state, {{"PARCEL1"}, parcelData(), [](Services& sv) { Parcel(sv, kParcelEditions[0]).run(); },
+                                std::chrono::milliseconds(500), std::chrono::seconds(7)});
 }
 BENCHMARK(BM_ParcelWaitingInTheMainLoop)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
 #endif

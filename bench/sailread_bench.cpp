@@ -9,19 +9,11 @@
 // for its key, then measures the processor time the program's thread uses while it waits.
 // `cpu_percent` is a percentage of one core.
 #include <benchmark/benchmark.h>
-#include <time.h>
 
-#include <chrono>
 #include <filesystem>
-#include <thread>
 
+#include "bench/program_bench.h"
 #include "tests/sailread/sailread_player.h"
-
-#if SAILREAD_BENCH_REAL_TIME
-#include "bench/thread_cpu.h"
-#include "services/host/realtime_host.h"
-#include "services/host/shared_console.h"
-#endif
 
 namespace playden::sailread_test {
 namespace {
@@ -40,45 +32,21 @@ double playOneGame(const WordFolder& folder) {
 void BM_SailreadWholeWonGame(benchmark::State& state) {
   WordFolder folder;
   folder.writeWords("SAIL1.WRD", levelWords(1));
-  double virtual_seconds = 0;
-  const auto start = std::chrono::steady_clock::now();
-  for (auto _ : state) {
-    const double seconds = playOneGame(folder);
-    if (seconds == 0) state.SkipWithError("the game did not finish");
-    virtual_seconds += seconds;
-  }
-  const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - start;
-  state.counters["game_s"] = virtual_seconds / static_cast<double>(state.iterations());
-  state.counters["x_real_time"] = virtual_seconds / wall.count();
+  bench::playInVirtualTime(state, "game_s", [&] { return playOneGame(folder); });
 }
 BENCHMARK(BM_SailreadWholeWonGame)->Unit(benchmark::kMillisecond);
 
-#if SAILREAD_BENCH_REAL_TIME
+#if PLAYDEN_BENCH_REAL_TIME
 void BM_SailreadWaitingForAWord(benchmark::State& state) {
   WordFolder folder;
   folder.writeWords("SAIL1.WRD", levelWords(1));
   // Word files are opened in the current folder.
   const std::string here = std::filesystem::current_path().string();
   std::filesystem::current_path(folder.path());
-  for (auto _ : state) {
-    SharedConsole shared = SharedConsole::create();
-    RealTimeHost host(shared, {"SAILREAD", "1"});
-    std::thread drill([&] { runProgram(host, sailreadData(), [](Services& sv) { Sailread(sv).run(); }); });
-    // The title is ready at once; its key starts the drill and the first word waits.
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    typeKey(shared.console(), ' ');
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    const double cpu_before = threadCpuSeconds(drill.native_handle());
-    const auto wall_before = std::chrono::steady_clock::now();
-    std::this_thread::sleep_for(std::chrono::seconds(5));
-    const double cpu = threadCpuSeconds(drill.native_handle()) - cpu_before;
-    const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - wall_before;
-    requestConsoleQuit(shared.console());
-    drill.join();
-    state.SetIterationTime(wall.count());
-    state.counters["cpu_ms"] = 1000.0 * cpu;
-    state.counters["cpu_percent"] = 100.0 * cpu / wall.count();
-  }
+  // The title is ready at once and drops keys typed before it; its key starts the drill and the
+  // first word waits.
+  bench::waitInRealTime(state, {{"SAILREAD", "1"}, sailreadData(), [](Services& sv) { Sailread(sv).run(); },
+                                std::chrono::milliseconds(500), std::chrono::milliseconds(500)});
   std::filesystem::current_path(here);
 }
 BENCHMARK(BM_SailreadWaitingForAWord)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);

@@ -10,6 +10,7 @@
 #include "parcel/tables.h"
 #include "services/host/headless_host.h"
 #include "services/picture.h"
+#include "tests/support/data_reader.h"
 #include "tests/support/screen.h"
 
 namespace playden::parcel_test {
@@ -27,28 +28,21 @@ struct Tables {
 };
 
 inline Tables builtinTables() {
-  const BuiltinData data = parcelData();
-  std::size_t at = 0;
-  auto picture = [&] {
-    const int words = pictureWords(data[at].int_value / 2, data[at + 1].int_value);
-    std::vector<int16_t> p;
-    for (int w = 0; w < words; ++w) p.push_back(data[at + static_cast<std::size_t>(w)].int_value);
-    at += static_cast<std::size_t>(words);
-    return p;
-  };
+  test_support::DataReader data(parcelData());
   Tables t;
-  t.marker = picture();
-  t.map = picture();
+  t.marker = data.nextPicture();
+  t.map = data.nextPicture();
   for (int i = 0; i < 48; ++i) {
-    State s{data[at].text, static_cast<int>(data[at + 1].real_value), static_cast<int>(data[at + 2].real_value)};
+    State s{data.nextText(), 0, 0};
+    s.x = static_cast<int>(data.nextReal());
+    s.y = static_cast<int>(data.nextReal());
     t.states.push_back(s);
-    at += 3;
   }
-  t.machine = picture();
-  t.beam = picture();
-  t.parcel = picture();
-  t.burst1 = picture();
-  t.burst2 = picture();
+  t.machine = data.nextPicture();
+  t.beam = data.nextPicture();
+  t.parcel = data.nextPicture();
+  t.burst1 = data.nextPicture();
+  t.burst2 = data.nextPicture();
   return t;
 }
 

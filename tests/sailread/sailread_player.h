@@ -10,6 +10,7 @@
 #include "sailread/tables.h"
 #include "services/host/headless_host.h"
 #include "services/picture.h"
+#include "tests/support/data_reader.h"
 #include "tests/support/screen.h"
 #include "tests/support/word_folder.h"
 
@@ -31,22 +32,14 @@ struct Tables {
 };
 
 inline Tables builtinTables() {
-  const BuiltinData data = sailreadData();
-  std::size_t at = 0;
-  auto picture = [&] {
-    const int words = pictureWords(data[at].int_value / 2, data[at + 1].int_value);
-    std::vector<int16_t> p;
-    for (int w = 0; w < words; ++w) p.push_back(data[at + static_cast<std::size_t>(w)].int_value);
-    at += static_cast<std::size_t>(words);
-    return p;
-  };
+  test_support::DataReader data(sailreadData());
   Tables t;
-  for (int i = 0; i < 31; ++i) t.rewards.push_back(picture());
+  for (int i = 0; i < 31; ++i) t.rewards.push_back(data.nextPicture());
   t.cells.resize(26);
-  for (auto& c : t.cells) c.x = data[at++].int_value;
-  for (auto& c : t.cells) c.y = data[at++].int_value;
-  for (int i = 0; i < 4; ++i) t.walker_a.push_back(picture());
-  for (int i = 0; i < 4; ++i) t.walker_b.push_back(picture());
+  for (auto& c : t.cells) c.x = data.nextInt();
+  for (auto& c : t.cells) c.y = data.nextInt();
+  for (int i = 0; i < 4; ++i) t.walker_a.push_back(data.nextPicture());
+  for (int i = 0; i < 4; ++i) t.walker_b.push_back(data.nextPicture());
   return t;
 }
 

@@ -12,6 +12,7 @@
 
 #include "services/host/headless_host.h"
 #include "services/picture.h"
+#include "tests/support/data_reader.h"
 #include "tests/support/screen.h"
 #include "tests/support/word_folder.h"
 #include "tilehunt/tables.h"
@@ -181,15 +182,9 @@ inline std::string boardFault(const HeadlessHost& host, const Player& player,
 
 // The pictures of the built-in tables, in stream order.
 inline std::vector<std::vector<int16_t>> builtinPictures() {
-  const BuiltinData data = tilehuntData();
+  test_support::DataReader data(tilehuntData());
   std::vector<std::vector<int16_t>> pictures;
-  for (std::size_t i = 0; i + 1 < data.size();) {
-    const int words = pictureWords(data[i].int_value / 2, data[i + 1].int_value);
-    std::vector<int16_t> picture;
-    for (int w = 0; w < words; ++w) picture.push_back(data[i + w].int_value);
-    pictures.push_back(std::move(picture));
-    i += static_cast<std::size_t>(words);
-  }
+  while (!data.atEnd()) pictures.push_back(data.nextPicture());
   return pictures;
 }
 
