@@ -14,6 +14,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <optional>
@@ -371,6 +372,29 @@ class WindowEndToEnd : public ::testing::Test {
 
   static bool haveTilehunt() { return access((kBinDir + "/TILEHUNT").c_str(), X_OK) == 0; }
 
+  // The launcher's window, once it shows the menu; empty (and the test failed) otherwise.
+  static std::optional<Window> menuWindow(const Program& launcher) {
+    const auto window = findWindow("PLAYDEN");
+    if (!window) {
+      ADD_FAILURE() << "no window; standard error: " << launcher.errors();
+      return std::nullopt;
+    }
+    if (!waitFor(*window, 320, isMenu)) {
+      ADD_FAILURE() << "the window shows no menu";
+      return std::nullopt;
+    }
+    return window;
+  }
+
+  // From the menu: Esc, the closing notice, a key; the launcher ends well and leaves nothing behind.
+  static void quitFromMenu(Program& launcher, const Window& window) {
+    press(window, "Escape");
+    ASSERT_TRUE(waitFor(window, 640, [](const Screen& s) { return s.shows(kGrey, "press a key when ready"); }));
+    press(window, "x");
+    EXPECT_EQ(launcher.waitExit(5), std::optional<int>(0));
+    EXPECT_TRUE(launcher.leftBehind().empty());
+  }
+
   static VirtualDisplay display_;
   static std::string setup_error_;
 };
@@ -446,9 +470,8 @@ TEST_F(WindowEndToEnd, ActivityRunsInTheLaunchersWindowAndTheMenuComesBack) {
   if (!haveTilehunt()) GTEST_SKIP() << "TILEHUNT is not built";
   const std::string audio_file = "/tmp/playden-e2e-audio-" + std::to_string(getpid()) + ".raw";
   Program launcher({kBinDir + "/PLAYDEN", "Welcome", "back"}, kWordsDir, audio_file);
-  const auto window = findWindow("PLAYDEN");
-  ASSERT_TRUE(window) << launcher.errors();
-  ASSERT_TRUE(waitFor(*window, 320, isMenu));
+  const auto window = menuWindow(launcher);
+  ASSERT_TRUE(window);
 
   press(*window, "k");
   const auto title = waitFor(*window, 320, [](const Screen& s) { return s.shows(kWhite, "Now, press a key to begin . . ."); });
@@ -469,11 +492,7 @@ TEST_F(WindowEndToEnd, ActivityRunsInTheLaunchersWindowAndTheMenuComesBack) {
   ASSERT_TRUE(menu) << "the menu did not come back after '+'";
   expectMenu(*menu, kBanner);
 
-  press(*window, "Escape");
-  ASSERT_TRUE(waitFor(*window, 640, [](const Screen& s) { return s.shows(kGrey, "press a key when ready"); }));
-  press(*window, "x");
-  EXPECT_EQ(launcher.waitExit(5), std::optional<int>(0));
-  EXPECT_TRUE(launcher.leftBehind().empty());
+  quitFromMenu(launcher, *window);
   // The game's tones, written by the child, came out of the launcher's audio device.
   EXPECT_GT(loudSamples(audio_file), 1000);
   std::remove(audio_file.c_str());
@@ -482,9 +501,8 @@ TEST_F(WindowEndToEnd, ActivityRunsInTheLaunchersWindowAndTheMenuComesBack) {
 TEST_F(WindowEndToEnd, ReadingDrillRunsFromTheMenuAndEscBringsTheMenuBack) {
   if (access((kBinDir + "/SAILREAD").c_str(), X_OK) != 0) GTEST_SKIP() << "SAILREAD is not built";
   Program launcher({kBinDir + "/PLAYDEN"}, kWordsDir);
-  const auto window = findWindow("PLAYDEN");
-  ASSERT_TRUE(window) << launcher.errors();
-  ASSERT_TRUE(waitFor(*window, 320, isMenu));
+  const auto window = menuWindow(launcher);
+  ASSERT_TRUE(window);
 
   press(*window, "g");
   const auto title = waitFor(*window, 320, [](const Screen& s) { return s.shows(kWhite, "Now, press a key to begin . . ."); });
@@ -499,19 +517,14 @@ TEST_F(WindowEndToEnd, ReadingDrillRunsFromTheMenuAndEscBringsTheMenuBack) {
   press(*window, "Escape");
   const auto menu = waitFor(*window, 320, isMenu);
   ASSERT_TRUE(menu) << "the menu did not come back after Esc";
-  press(*window, "Escape");
-  ASSERT_TRUE(waitFor(*window, 640, [](const Screen& s) { return s.shows(kGrey, "press a key when ready"); }));
-  press(*window, "x");
-  EXPECT_EQ(launcher.waitExit(5), std::optional<int>(0));
-  EXPECT_TRUE(launcher.leftBehind().empty());
+  quitFromMenu(launcher, *window);
 }
 
 TEST_F(WindowEndToEnd, ParcelGameRunsFromTheMenuAndPlusBringsTheMenuBack) {
   if (access((kBinDir + "/PARCEL1").c_str(), X_OK) != 0) GTEST_SKIP() << "PARCEL1 is not built";
   Program launcher({kBinDir + "/PLAYDEN"}, kWordsDir);
-  const auto window = findWindow("PLAYDEN");
-  ASSERT_TRUE(window) << launcher.errors();
-  ASSERT_TRUE(waitFor(*window, 320, isMenu));
+  const auto window = menuWindow(launcher);
+  ASSERT_TRUE(window);
 
   press(*window, "o");
   const auto title = waitFor(*window, 320, [](const Screen& s) { return s.shows(kWhite, "Press any key to start!"); });
@@ -528,11 +541,7 @@ TEST_F(WindowEndToEnd, ParcelGameRunsFromTheMenuAndPlusBringsTheMenuBack) {
   press(*window, "plus");
   const auto menu = waitFor(*window, 320, isMenu);
   ASSERT_TRUE(menu) << "the menu did not come back after '+'";
-  press(*window, "Escape");
-  ASSERT_TRUE(waitFor(*window, 640, [](const Screen& s) { return s.shows(kGrey, "press a key when ready"); }));
-  press(*window, "x");
-  EXPECT_EQ(launcher.waitExit(5), std::optional<int>(0));
-  EXPECT_TRUE(launcher.leftBehind().empty());
+  quitFromMenu(launcher, *window);
 }
 
 TEST_F(WindowEndToEnd, PlaydenStartedAnywhereRunsTheMenuInTheUsersWordFolder) {
@@ -543,7 +552,7 @@ TEST_F(WindowEndToEnd, PlaydenStartedAnywhereRunsTheMenuInTheUsersWordFolder) {
   char home_template[] = "/tmp/playden-e2e-home-XXXXXX";
   const std::string home = mkdtemp(home_template);
   const std::string words = home + "/.local/share/playden/words";
-  ASSERT_EQ(std::system(("mkdir -p '" + words + "'").c_str()), 0);
+  std::filesystem::create_directories(words);
   {
     std::ofstream list(words + "/SAIL1.WRD");
     for (int i = 1; i <= 26; ++i) list << "homeword" << i << "\n";
@@ -562,9 +571,8 @@ TEST_F(WindowEndToEnd, PlaydenStartedAnywhereRunsTheMenuInTheUsersWordFolder) {
   {
     const HomeForTheLauncher home_for_the_launcher(home);
     Program launcher({kBinDir + "/playden"}, "/");  // started from a folder without word files
-    const auto window = findWindow("PLAYDEN");
-    ASSERT_TRUE(window) << launcher.errors();
-    ASSERT_TRUE(waitFor(*window, 320, isMenu));
+    const auto window = menuWindow(launcher);
+    ASSERT_TRUE(window);
     press(*window, "g");
     ASSERT_TRUE(waitFor(*window, 320, [](const Screen& s) { return s.shows(kWhite, "Now, press a key to begin"); }));
     press(*window, "space");
@@ -572,10 +580,7 @@ TEST_F(WindowEndToEnd, PlaydenStartedAnywhereRunsTheMenuInTheUsersWordFolder) {
     EXPECT_TRUE(word) << "the drill did not read the list in the user's word folder";
     press(*window, "Escape");
     ASSERT_TRUE(waitFor(*window, 320, isMenu));
-    press(*window, "Escape");
-    ASSERT_TRUE(waitFor(*window, 640, [](const Screen& s) { return s.shows(kGrey, "press a key when ready"); }));
-    press(*window, "x");
-    EXPECT_EQ(launcher.waitExit(5), std::optional<int>(0));
+    quitFromMenu(launcher, *window);
   }
   // The samples it lacked were put in beside the parent's list, which stayed as it was.
   EXPECT_EQ(access((words + "/TILE1.WRD").c_str(), R_OK), 0);
@@ -583,15 +588,14 @@ TEST_F(WindowEndToEnd, PlaydenStartedAnywhereRunsTheMenuInTheUsersWordFolder) {
   std::string first;
   std::getline(list, first);
   EXPECT_EQ(first, "homeword1");
-  std::system(("rm -rf '" + home + "'").c_str());
+  std::filesystem::remove_all(home);
 }
 
 TEST_F(WindowEndToEnd, ClosingTheWindowEndsTheLauncherAndItsChild) {
   if (!haveTilehunt()) GTEST_SKIP() << "TILEHUNT is not built";
   Program launcher({kBinDir + "/PLAYDEN"}, kWordsDir);
-  const auto window = findWindow("PLAYDEN");
-  ASSERT_TRUE(window) << launcher.errors();
-  ASSERT_TRUE(waitFor(*window, 320, isMenu));
+  const auto window = menuWindow(launcher);
+  ASSERT_TRUE(window);
   press(*window, "k");
   ASSERT_TRUE(waitFor(*window, 320, [](const Screen& s) { return s.shows(kWhite, "Now, press a key to begin"); }));
 
@@ -603,9 +607,8 @@ TEST_F(WindowEndToEnd, ClosingTheWindowEndsTheLauncherAndItsChild) {
 TEST_F(WindowEndToEnd, AWindowDestroyedFromOutsideEndsTheLauncherAndItsChildLikeAClose) {
   if (!haveTilehunt()) GTEST_SKIP() << "TILEHUNT is not built";
   Program launcher({kBinDir + "/PLAYDEN"}, kWordsDir);
-  const auto window = findWindow("PLAYDEN");
-  ASSERT_TRUE(window) << launcher.errors();
-  ASSERT_TRUE(waitFor(*window, 320, isMenu));
+  const auto window = menuWindow(launcher);
+  ASSERT_TRUE(window);
   press(*window, "k");
   ASSERT_TRUE(waitFor(*window, 320, [](const Screen& s) { return s.shows(kWhite, "Now, press a key to begin"); }));
 
