@@ -38,9 +38,10 @@ for size in 16 24 32 48 64 128 256; do
 done
 
 echo "== the installed programs"
+package_version=$(dpkg-deb -f "$deb" Version)
 for program in playden PLAYDEN tilehunt sailread parcel1 parcel2 parcel3 parcel4 playtune; do
   version=$("$games/$program" --version)
-  [[ $version == *"version $(sed -n 's/^Version: //p' <(dpkg-deb -f "$deb"))"* ]] || fail "$program --version said: $version"
+  [[ $version == *"version $package_version" ]] || fail "$program --version said: $version"
   "$games/$program" --help | grep -q "usage" || fail "$program --help shows no usage"
 done
 for page in playden tilehunt sailread parcel1 parcel4 PLAYDEN TILEHUNT; do

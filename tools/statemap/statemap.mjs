@@ -4,9 +4,9 @@
 // usage: node statemap.mjs TABLES.txt OUT.txt
 //
 // TABLES.txt is PARCEL's table file: its "text"/"real" pairs are the states' names and points, which
-// the map must hold. The tool prints, for every point, the state it falls in on the globe and
-// whether the drawn map gives it a closed region of its own; the map still needs a hand edit where
-// it does not (see the README), and that edit goes into a copy of the generated file.
+// the map must hold. The tool prints, for every point, the state it falls in on the globe;
+// build/tools/state_map_sheet says which points the drawn map fails (see the README), and the
+// hand edit that mends them goes into a copy of the generated file.
 
 import { readFileSync, writeFileSync } from "node:fs";
 import { createRequire } from "node:module";
@@ -121,34 +121,6 @@ function rasterise(lines) {
   return pixels;
 }
 
-// Background regions, four-connected (a diagonal step of a line closes it): a number per pixel,
-// -1 on lines, and which regions reach the picture's edge.
-function regions(pixels) {
-  const label = pixels.map((row) => row.map((on) => (on ? -1 : null)));
-  const open = [];
-  let count = 0;
-  for (let y = 0; y < kHeight; ++y) {
-    for (let x = 0; x < kWidth; ++x) {
-      if (label[y][x] !== null) continue;
-      let edge = false;
-      const stack = [[x, y]];
-      label[y][x] = count;
-      while (stack.length) {
-        const [cx, cy] = stack.pop();
-        if (cx === 0 || cy === 0 || cx === kWidth - 1 || cy === kHeight - 1) edge = true;
-        for (const [nx, ny] of [[cx + 1, cy], [cx - 1, cy], [cx, cy + 1], [cx, cy - 1]]) {
-          if (nx < 0 || ny < 0 || nx >= kWidth || ny >= kHeight || label[ny][nx] !== null) continue;
-          label[ny][nx] = count;
-          stack.push([nx, ny]);
-        }
-      }
-      open.push(edge);
-      ++count;
-    }
-  }
-  return { label, open };
-}
-
 function main() {
   const [tablesPath, outPath] = process.argv.slice(2);
   if (!tablesPath || !outPath) {
@@ -170,38 +142,23 @@ function main() {
   const pixels = rasterise(lines);
   writeFileSync(outPath, pixels.map((row) => row.map((on) => (on ? "w" : ".")).join("") + "\n").join(""));
 
-  // What the map gives each state's point.
+  // Where each state's point falls on the globe. Whether the drawn map gives it a closed region of
+  // its own is for state_map_sheet to say, on this file or on the edited copy.
   const shapes = new Map(kept.map((g) => [g.properties.name, feature(topology, g)]));
   const district = feature(topology, topology.objects.states.geometries.find((g) => g.id === kDistrict));
-  const { label, open } = regions(pixels);
-  const owners = new Map();
-  states.forEach((state, i) => {
-    const r = label[state.y][state.x];
-    if (r >= 0) owners.set(r, [...(owners.get(r) ?? []), i]);
-  });
-  let good = 0, onGlobe = 0;
+  let onGlobe = 0;
   states.forEach((state, i) => {
     const lonLat = view.invert([state.x, state.y]);
     const at = [...shapes].find(([, shape]) => geoContains(shape, lonLat))?.[0] ??
         (geoContains(district, lonLat) ? "Maryland" : "nowhere");
-    const r = label[state.y][state.x];
-    const problems = [];
-    const name = state.name;
-    if (at === name) ++onGlobe; else problems.push(`on the globe in ${at}`);
-    if (r < 0) problems.push("on a line");
-    else {
-      if (open[r]) problems.push("region open to the edge");
-      const sharing = owners.get(r).filter((j) => j !== i).map((j) => states[j].name);
-      if (sharing.length) problems.push(`region shared with ${sharing.join(", ")}`);
-    }
-    if (!problems.length) ++good;
-    console.log(`${String(i + 1).padStart(2)} ${name.padEnd(14)} (${state.x}, ${state.y}) ${problems.length ? problems.join("; ") : "ok"}`);
+    if (at === state.name) ++onGlobe;
+    console.log(`${String(i + 1).padStart(2)} ${state.name.padEnd(14)} (${state.x}, ${state.y}) ${at === state.name ? "ok" : `on the globe in ${at}`}`);
   });
   const touches = {
     left: pixels.some((row) => row[0]), right: pixels.some((row) => row[kWidth - 1]),
     top: pixels[0].some(Boolean), bottom: pixels[kHeight - 1].some(Boolean),
   };
-  console.log(`${onGlobe} of 48 points inside their state on the globe; ${good} of 48 with a closed region of their own on the map`);
+  console.log(`${onGlobe} of 48 points inside their state on the globe`);
   console.log(`lines touch the edges: ${Object.entries(touches).map(([k, v]) => `${k} ${v ? "yes" : "NO"}`).join(", ")}`);
 }
 
