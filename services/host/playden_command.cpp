@@ -4,6 +4,7 @@
 // next to it. `PLAYDEN` started by hand still runs in whatever folder it is started in.
 #include <limits.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -28,15 +29,34 @@ constexpr const char* kUsage =
     "  A word file is plain text, one word a line: 20 words for TILEHUNT, 26 for SAILREAD.\n"
     "  --word-folder makes and fills the folder, prints its path and ends.\n";
 
-// The folder playden was started from, where PLAYDEN is too: from /proc, or from the path it was
-// started by where /proc is not mounted (a bare chroot). "" when neither tells.
+// The folder playden was started from, where PLAYDEN is too: from /proc, or where /proc is not
+// mounted (a bare chroot or container), from the path it was started by, looked up on PATH as
+// a shell does for a bare name. "" when nothing tells.
 std::string programsFolder(const char* argv0) {
   std::string folder = playden::executableDirectory();
-  char resolved[PATH_MAX];
-  if (folder.empty() && std::strchr(argv0, '/') != nullptr && realpath(argv0, resolved) != nullptr) {
-    folder = resolved;
-    folder.erase(folder.rfind('/'));
+  if (!folder.empty()) return folder;
+  std::string started = argv0;
+  if (started.find('/') == std::string::npos) {
+    const char* path = std::getenv("PATH");
+    const std::string search = path != nullptr ? path : "/usr/local/bin:/usr/bin:/bin";
+    std::string found;
+    for (std::size_t from = 0; found.empty() && from <= search.size();) {
+      std::size_t colon = search.find(':', from);
+      if (colon == std::string::npos) colon = search.size();
+      const std::string dir = colon == from ? "." : search.substr(from, colon - from);  // empty: here
+      const std::string candidate = dir + "/" + started;
+      struct stat info {};
+      if (stat(candidate.c_str(), &info) == 0 && S_ISREG(info.st_mode) && access(candidate.c_str(), X_OK) == 0) {
+        found = candidate;
+      }
+      from = colon + 1;
+    }
+    started = found;
   }
+  char resolved[PATH_MAX];
+  if (started.empty() || realpath(started.c_str(), resolved) == nullptr) return {};
+  folder = resolved;
+  folder.erase(folder.rfind('/'));
   return folder;
 }
 
@@ -57,20 +77,25 @@ int main(int argc, char** argv) {
     return 0;
   }
   std::string error;
-  const std::string folder = playden::userWordFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"), error);
-  if (folder.empty()) {
+  const playden::WordFolderPlace place = playden::userWordFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"), error);
+  if (place.folder.empty()) {
     std::cerr << "playden: " << error << "\n";
     return 1;
   }
+  const std::string& folder = place.folder;
   const std::string programs = programsFolder(argv[0]);
   if (programs.empty()) {
     std::cerr << "playden: cannot tell which folder it was started from\n";
     return 1;
   }
-  std::vector<std::string> copied;
-  if (!playden::fillWordFolder(folder, samplesFolder(programs), copied, error)) {
-    std::cerr << "playden: " << error << "\n";
-    if (access(folder.c_str(), W_OK | X_OK) != 0) return 1;  // no folder to play in
+  const playden::WordFolderReport report = playden::fillWordFolder(place, samplesFolder(programs));
+  if (!report.error.empty()) {
+    std::cerr << "playden: " << report.error << "\n";
+    return 1;
+  }
+  // A sample that could not be put in stops nothing: its game says its list is missing.
+  for (const std::string& missing : report.missing) {
+    std::cerr << "playden: a sample word file could not be put in " << folder << ": " << missing << "\n";
   }
   if (first == "--word-folder") {
     std::cout << folder << "\n";

@@ -2,12 +2,17 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+
+#include "services/text_file.h"
 
 namespace playden {
 
@@ -15,48 +20,71 @@ namespace {
 
 std::string reason() { return std::strerror(errno); }
 
-// mkdir -p, with new folders private to the user as the XDG base directories are.
-bool makeFolders(const std::string& path, std::string& error) {
-  std::string sofar;
-  std::size_t at = 0;
-  while (at != std::string::npos) {
-    const std::size_t slash = path.find('/', at + 1);
-    sofar = path.substr(0, slash);
-    at = slash;
-    if (sofar.empty()) continue;
-    if (mkdir(sofar.c_str(), 0700) == 0 || errno == EEXIST) continue;
-    error = "cannot make ";
-    error += sofar;
-    error += ": ";
-    error += reason();
+bool isFolder(const std::string& path) {
+  struct stat info {};
+  return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// Makes the folders of `place.folder` below its base, private to the user as the XDG base
+// directories are. The base itself must exist: a home folder that is not there is a mistake to
+// report, not a folder to make.
+bool makeFolders(const WordFolderPlace& place, std::string& error) {
+  if (!isFolder(place.base)) {
+    error = "the " + place.base_kind + " " + place.base + " does not exist, so there is no place for the word folder";
     return false;
   }
-  struct stat info {};
-  if (stat(path.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
-    error = path;
-    error += " is not a folder";
+  for (std::size_t slash = place.folder.find('/', place.base.size() + 1); ; slash = place.folder.find('/', slash + 1)) {
+    const std::string sofar = place.folder.substr(0, slash);
+    if (mkdir(sofar.c_str(), 0700) != 0 && errno != EEXIST) {
+      error = "cannot make " + sofar + ": " + reason();
+      return false;
+    }
+    if (slash == std::string::npos) break;
+  }
+  if (!isFolder(place.folder)) {
+    error = place.folder + " is not a folder";
     return false;
   }
   return true;
 }
 
-enum class Copy { Made, AlreadyThere, Failed };
+// The temporary name a sample is written under, in the folder itself so that the rename into
+// place cannot cross file systems: hidden, and naming the start that writes it.
+constexpr const char* kTemporaryMark = ".playden-";
+std::string temporaryName(const std::string& name) {
+  return "." + name + kTemporaryMark + std::to_string(getpid());
+}
 
-// Copies `from` to `to` unless `to` exists: O_EXCL makes sure no file is ever overwritten, even
-// one that appears meanwhile. A copy cut short is removed.
-Copy copyNew(const std::string& from, const std::string& to, std::string& error) {
-  const int out = open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-  if (out < 0) {
-    if (errno == EEXIST) return Copy::AlreadyThere;
-    error = to + ": " + reason();
-    return Copy::Failed;
+// Removes what a start that was killed while writing a sample left behind; a start still running
+// keeps its own.
+void removeLeftovers(const std::string& folder) {
+  DIR* dir = opendir(folder.c_str());
+  if (dir == nullptr) return;
+  while (const dirent* entry = readdir(dir)) {
+    const std::string name = entry->d_name;
+    const std::size_t mark = name.rfind(kTemporaryMark);
+    if (name[0] != '.' || mark == std::string::npos) continue;
+    const std::string digits = name.substr(mark + std::strlen(kTemporaryMark));
+    if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos) continue;
+    const long pid = std::strtol(digits.c_str(), nullptr, 10);
+    if (pid > 0 && kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) unlink((folder + "/" + name).c_str());
   }
+  closedir(dir);
+}
+
+// Writes a copy of `from` at `temporary`, flushed to the disk. False with `error` set, and
+// nothing left behind, when it cannot.
+bool writeCopy(const std::string& from, const std::string& temporary, std::string& error) {
   const int in = open(from.c_str(), O_RDONLY | O_CLOEXEC);
   if (in < 0) {
     error = from + ": " + reason();
-    close(out);
-    unlink(to.c_str());
-    return Copy::Failed;
+    return false;
+  }
+  const int out = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
+  if (out < 0) {
+    error = reason();
+    close(in);
+    return false;
   }
   char buffer[8192];
   bool ok = true;
@@ -68,30 +96,69 @@ Copy copyNew(const std::string& from, const std::string& to, std::string& error)
       break;
     }
   }
-  if (close(out) != 0) ok = false;
+  if (ok && fsync(out) != 0) ok = false;
+  if (ok) error.clear(); else error = reason();
+  if (close(out) != 0 && ok) {
+    ok = false;
+    error = reason();
+  }
   close(in);
-  if (ok) return Copy::Made;
-  error = to + ": " + reason();
-  unlink(to.c_str());
-  return Copy::Failed;
+  if (!ok) unlink(temporary.c_str());
+  return ok;
+}
+
+// Moves `temporary` to `to` unless something stands there by now: a parent's file that appeared
+// meanwhile is never overwritten. File systems without an exclusive rename take a hard link.
+enum class Placed { Done, AlreadyThere, Failed };
+Placed placeNew(const std::string& temporary, const std::string& to) {
+  int result = renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE);
+  if (result != 0 && (errno == EINVAL || errno == ENOSYS || errno == ENOTSUP)) {
+    result = link(temporary.c_str(), to.c_str());
+    if (result == 0 || errno == EEXIST) {
+      const int saved = errno;
+      unlink(temporary.c_str());
+      errno = saved;
+    }
+  }
+  if (result == 0) return Placed::Done;
+  const bool there = errno == EEXIST;
+  const int saved = errno;
+  unlink(temporary.c_str());
+  errno = saved;
+  return there ? Placed::AlreadyThere : Placed::Failed;
+}
+
+// An empty regular file holds no list: nobody's work is lost by putting the sample there.
+bool isEmptyFile(const std::string& path) {
+  struct stat info {};
+  return lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size == 0;
 }
 
 }  // namespace
 
-std::string userWordFolder(const char* xdg_data_home, const char* home, std::string& error) {
-  if (xdg_data_home != nullptr && xdg_data_home[0] == '/') return std::string(xdg_data_home) + "/playden/words";
-  if (home != nullptr && home[0] == '/') return std::string(home) + "/.local/share/playden/words";
+WordFolderPlace userWordFolder(const char* xdg_data_home, const char* home, std::string& error) {
+  const bool have_home = home != nullptr && home[0] == '/';
+  if (xdg_data_home != nullptr && xdg_data_home[0] == '/') {
+    // The XDG rules let a program make its data folder, but only where a home stands to hold it.
+    const std::string data = xdg_data_home;
+    const std::string inside = have_home ? std::string(home) + "/" : std::string();
+    const bool in_home = have_home && data.compare(0, inside.size(), inside) == 0;
+    if (in_home) return {home, "home folder", data + "/playden/words"};
+    return {data, "data folder (XDG_DATA_HOME)", data + "/playden/words"};
+  }
+  if (have_home) return {home, "home folder", std::string(home) + "/.local/share/playden/words"};
   error = "neither XDG_DATA_HOME nor HOME names a folder";
-  return "";
+  return {};
 }
 
-bool fillWordFolder(const std::string& folder, const std::string& samples, std::vector<std::string>& copied,
-                    std::string& error) {
-  if (!makeFolders(folder, error)) return false;
+WordFolderReport fillWordFolder(const WordFolderPlace& place, const std::string& samples) {
+  WordFolderReport report;
+  if (!makeFolders(place, report.error)) return report;
+  removeLeftovers(place.folder);
   DIR* dir = opendir(samples.c_str());
   if (dir == nullptr) {
-    error = "no sample word files in " + samples + ": " + reason();
-    return false;
+    report.missing.push_back("every sample: no sample word files in " + samples + ": " + reason());
+    return report;
   }
   std::vector<std::string> names;
   while (const dirent* entry = readdir(dir)) {
@@ -101,20 +168,42 @@ bool fillWordFolder(const std::string& folder, const std::string& samples, std::
   }
   closedir(dir);
   std::sort(names.begin(), names.end());
-  bool all = true;
+
   for (const std::string& name : names) {
-    std::string failed;
-    switch (copyNew(samples + "/" + name, folder + "/" + name, failed)) {
-      case Copy::Made: copied.push_back(name); break;
-      case Copy::AlreadyThere: break;  // the user's, whatever it holds
-      case Copy::Failed:
-        if (!error.empty()) error += "; ";
-        error += failed;
-        all = false;
-        break;
+    // The games take a list under any case of its name, so the sample yields to every one.
+    const std::string there = findFileIgnoringCase(place.folder, name);
+    const bool empty = !there.empty() && isEmptyFile(there);
+    if (!there.empty() && !empty) continue;
+    const std::string temporary = place.folder + "/" + temporaryName(name);
+    std::string why;
+    if (!writeCopy(samples + "/" + name, temporary, why)) {
+      report.missing.push_back(name + ": " + why);
+      continue;
+    }
+    if (empty) {
+      if (rename(temporary.c_str(), there.c_str()) == 0) {
+        report.copied.push_back(name);
+      } else {
+        report.missing.push_back(name + ": " + reason());
+        unlink(temporary.c_str());
+      }
+      continue;
+    }
+    switch (placeNew(temporary, place.folder + "/" + name)) {
+      case Placed::Done: report.copied.push_back(name); break;
+      case Placed::AlreadyThere: break;  // made meanwhile: the user's, whatever it holds
+      case Placed::Failed: report.missing.push_back(name + ": " + reason()); break;
     }
   }
-  return all;
+  // The renames themselves reach the disk too.
+  if (!report.copied.empty()) {
+    const int folder_fd = open(place.folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder_fd >= 0) {
+      fsync(folder_fd);
+      close(folder_fd);
+    }
+  }
+  return report;
 }
 
 }  // namespace playden
