@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -147,7 +148,11 @@ TEST(ParcelPower, SpacebarAddsTheStepUntilTwentyPastTheNeed) {
   const struct {
     int edition, index, step, cap;
     const char* cap_row;
-  } cases[] = {{3, 1, 2, 48, " Power current:  48"},
+  } cases[] = {// Needed + 20 reached exactly, where the adding stops: Florida needs 20, Utah 70.
+               {3, 32, 2, 40, " Power current:  40"},
+               {4, 9, 5, 90, " Power current:  90"},
+               // Needed + 20 passed by one press, which still adds: Washington needs 27 and 74.
+               {3, 1, 2, 48, " Power current:  48"},
                {4, 1, 5, 95, " Power current:  95"},
                {4, 3, 5, 100, " Power current:  100"}};
   for (const auto& c : cases) {
@@ -226,20 +231,32 @@ TEST(ParcelPacing, WaitEndsThreeCountsOnOrSoonerAcrossTheByteWrap) {
 // --- Sending the parcel ---------------------------------------------------------------------
 
 TEST(ParcelSend, OutcomeFollowsTheEditionsToleranceAndEveryOutcomeLeavesTheGameAtRest) {
-  // Washington needs 27 pellets counting by twos and 74 by fives.
+  // The tolerance holds at its very edge, in both kinds of edition: a difference (needed - sent)
+  // of exactly + or - the tolerance succeeds, and the next one the steps can make fails.
+  // Washington needs 27 pellets counting by twos and 74 by fives, Florida 20 by twos, Oregon 71
+  // by fives; by twos the tolerance is 2, by fives 4.
   const struct {
-    int edition, presses;
+    int edition;
+    const char* state;
+    int presses;
     const char* outcome;
   } cases[] = {
-      {1, 13, "Yippee! Hooray!"},   {1, 14, "Yippee! Hooray!"}, {1, 12, "Oops! Not Enough!"},
-      {1, 15, "Oh No! Too Much!"},  {1, 0, "Oops! Not Enough!"}, {1, 40, "Oh No! Too Much!"},
-      {2, 14, "Yippee! Hooray!"},   {2, 15, "Yippee! Hooray!"}, {2, 13, "Oops! Not Enough!"},
-      {2, 16, "Oh No! Too Much!"},  {2, 0, "Oops! Not Enough!"},
+      {1, "Washington", 13, "Yippee! Hooray!"},  {1, "Washington", 14, "Yippee! Hooray!"},
+      {1, "Washington", 12, "Oops! Not Enough!"}, {1, "Washington", 15, "Oh No! Too Much!"},
+      {1, "Washington", 0, "Oops! Not Enough!"},  {1, "Washington", 40, "Oh No! Too Much!"},
+      {1, "Florida", 9, "Yippee! Hooray!"},       {1, "Florida", 8, "Oops! Not Enough!"},   // +2, +4
+      {1, "Florida", 11, "Yippee! Hooray!"},      {1, "Florida", 12, "Oh No! Too Much!"},   // -2, -4
+      {2, "Washington", 14, "Yippee! Hooray!"},  {2, "Washington", 15, "Yippee! Hooray!"},  // +4, -1
+      {2, "Washington", 13, "Oops! Not Enough!"}, {2, "Washington", 16, "Oh No! Too Much!"},  // +9, -6
+      {2, "Washington", 0, "Oops! Not Enough!"},
+      {2, "Oregon", 15, "Yippee! Hooray!"},       {2, "Oregon", 16, "Oh No! Too Much!"},    // -4, -9
   };
-  const uint32_t seeds[2] = {seedPicking(1, "Washington"), seedPicking(2, "Washington")};
+  std::map<std::pair<int, std::string>, uint32_t> seeds;
   for (const auto& c : cases) {
-    SCOPED_TRACE("edition " + std::to_string(c.edition) + ", " + std::to_string(c.presses) + " presses");
-    Game game(c.edition, seeds[c.edition - 1]);
+    SCOPED_TRACE("edition " + std::to_string(c.edition) + ", " + c.state + ", " + std::to_string(c.presses) + " presses");
+    auto seed = seeds.find({c.edition, c.state});
+    if (seed == seeds.end()) seed = seeds.emplace(std::make_pair(c.edition, c.state), seedPicking(c.edition, c.state)).first;
+    Game game(c.edition, seed->second);
     int waits = 0;
     double sent_at = 0;
     std::string rest_fault = "never came back";
@@ -249,7 +266,7 @@ TEST(ParcelSend, OutcomeFollowsTheEditionsToleranceAndEveryOutcomeLeavesTheGameA
       ASSERT_EQ(place, Place::MainLoop);
       ++waits;
       if (waits == 1) {
-        EXPECT_EQ(infoLines(g.host).destination, "Washington");
+        EXPECT_EQ(infoLines(g.host).destination, c.state);
       }
       if (waits <= c.presses) return g.type(" ");
       if (waits == c.presses + 1) {
