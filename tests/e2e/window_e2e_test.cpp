@@ -312,12 +312,21 @@ class Screen {
   std::vector<uint32_t> pixels_;
 };
 
-// Grabs the window until `ready` holds for what it shows, at most `seconds`.
+// Grabs the window until `ready` holds for what it shows, at most `seconds`. A screen counts only
+// once a second grab shows it unchanged, so a screen still being drawn is never taken for the
+// finished one; `ready` names the whole screen the test means, not one row of it.
 std::optional<Screen> waitFor(const Window& window, int columns_px, const std::function<bool(const Screen&)>& ready,
                               double seconds = 10) {
   const auto start = Clock::now();
+  std::optional<Screen> before;
   while (secondsSince(start) < seconds) {
-    if (auto screen = Screen::grab(window, columns_px); screen && ready(*screen)) return screen;
+    auto screen = Screen::grab(window, columns_px);
+    if (screen && ready(*screen)) {
+      if (before && before->sameAs(*screen)) return screen;
+      before = screen;
+      continue;
+    }
+    before.reset();
     pause(0.05);
   }
   return std::nullopt;
@@ -331,24 +340,58 @@ void press(const Window& window, const std::string& key) {
 // --- What the launcher's screens show ----------------------------------------------------------
 const std::string kBanner = "Welcome back";  // 12 characters: centred from column 15
 
-bool isMenu(const Screen& s) { return s.row(3, kWhite) == std::string(14, ' ') + " P L A Y D E N"; }
-
-void expectMenu(const Screen& s, const std::string& banner) {
-  // The banner centred on row 1: 12 characters start in column 21 - 6 = 15.
-  EXPECT_EQ(s.row(1, kWhite), banner.empty() ? "" : std::string(14, ' ') + banner);
-  EXPECT_EQ(s.row(18, kWhite), "       A B C D E F G H I J K L M");
-  EXPECT_EQ(s.row(20, kWhite), "       N O P Q R S T U V W X Y Z");
-  EXPECT_EQ(s.row(22, kWhite), "            '+' or Esc to quit");
+// What differs from the whole menu with `banner` on its top row; "" when it is that menu.
+std::string menuFault(const Screen& s, const std::string& banner) {
+  const std::pair<std::string, std::string> rows[] = {
+      // The banner centred on row 1: 12 characters start in column 21 - 6 = 15.
+      {s.row(1, kWhite), banner.empty() ? "" : std::string(14, ' ') + banner},
+      {s.row(3, kWhite), std::string(14, ' ') + " P L A Y D E N"},
+      {s.row(18, kWhite), "       A B C D E F G H I J K L M"},
+      {s.row(20, kWhite), "       N O P Q R S T U V W X Y Z"},
+      {s.row(22, kWhite), "            '+' or Esc to quit"},
+  };
+  for (const auto& [shown, meant] : rows) {
+    if (shown != meant) return "shows \"" + shown + "\" where \"" + meant + "\" belongs";
+  }
   // Blue background all round, and the title picture in the middle: the magenta case, its
   // cyan-edged white label.
-  EXPECT_EQ(s.at(4, 190), kBlue);
-  EXPECT_EQ(s.at(316, 40), kBlue);
-  EXPECT_EQ(s.windowCorner(), kBlue) << "the border shows the background colour";
-  EXPECT_EQ(s.at(84, 70), kMagenta);
-  EXPECT_EQ(s.at(235, 110), kMagenta);
-  EXPECT_EQ(s.at(100, 57), kBrightCyan);
-  EXPECT_EQ(s.at(100, 63), kWhite);
-  EXPECT_EQ(s.at(160, 31), kBlue) << "the picture's rows 0 to 3, above the handle";
+  const struct {
+    int x, y;
+    uint32_t colour;
+    const char* what;
+  } pixels[] = {{4, 190, kBlue, "background"},        {316, 40, kBlue, "background"},
+                {84, 70, kMagenta, "case"},           {235, 110, kMagenta, "case"},
+                {100, 57, kBrightCyan, "label edge"}, {100, 63, kWhite, "label"},
+                {160, 31, kBlue, "background above the case's handle"}};
+  for (const auto& p : pixels) {
+    if (s.at(p.x, p.y) != p.colour) return std::string("the ") + p.what + " is not there";
+  }
+  if (s.windowCorner() != kBlue) return "the border does not show the background colour";
+  return "";
+}
+
+// The menu's screen, whole, banner and all.
+std::function<bool(const Screen&)> isMenu(const std::string& banner = "") {
+  return [banner](const Screen& s) { return menuFault(s, banner).empty(); };
+}
+
+// Waits for the whole menu; on failure says what the window showed instead.
+::testing::AssertionResult menuShown(const Window& window, const std::string& banner = "", double seconds = 10) {
+  if (waitFor(window, 320, isMenu(banner), seconds)) return ::testing::AssertionSuccess();
+  const auto screen = Screen::grab(window, 320);
+  return ::testing::AssertionFailure() << "the menu did not appear: "
+                                       << (screen ? menuFault(*screen, banner) : "no screenshot");
+}
+
+// A title screen, whole: its name line and, drawn last, the line that asks for a key.
+std::function<bool(const Screen&)> isTitle(const std::string& name, const std::string& prompt) {
+  return [name, prompt](const Screen& s) { return s.shows(kWhite, name) && s.shows(kWhite, prompt); };
+}
+
+// The closing notice, whole: its frame's top and bottom and the version line under it.
+bool isClosingNotice(const Screen& s) {
+  const std::string version_line = std::string(" Version ") + kVersion + "       .....   press a key when ready";
+  return s.row(1, kGrey).size() == 71 && s.row(23, kGrey).size() == 71 && s.row(24, kGrey) == version_line;
 }
 
 class WindowEndToEnd : public ::testing::Test {
@@ -372,15 +415,15 @@ class WindowEndToEnd : public ::testing::Test {
 
   static bool haveTilehunt() { return access((kBinDir + "/TILEHUNT").c_str(), X_OK) == 0; }
 
-  // The launcher's window, once it shows the menu; empty (and the test failed) otherwise.
-  static std::optional<Window> menuWindow(const Program& launcher) {
+  // The launcher's window, once it shows the whole menu; empty (and the test failed) otherwise.
+  static std::optional<Window> menuWindow(const Program& launcher, const std::string& banner = "") {
     const auto window = findWindow("PLAYDEN");
     if (!window) {
       ADD_FAILURE() << "no window; standard error: " << launcher.errors();
       return std::nullopt;
     }
-    if (!waitFor(*window, 320, isMenu)) {
-      ADD_FAILURE() << "the window shows no menu";
+    if (const auto shown = menuShown(*window, banner); !shown) {
+      ADD_FAILURE() << shown.message();
       return std::nullopt;
     }
     return window;
@@ -389,7 +432,7 @@ class WindowEndToEnd : public ::testing::Test {
   // From the menu: Esc, the closing notice, a key; the launcher ends well and leaves nothing behind.
   static void quitFromMenu(Program& launcher, const Window& window) {
     press(window, "Escape");
-    ASSERT_TRUE(waitFor(window, 640, [](const Screen& s) { return s.shows(kGrey, "press a key when ready"); }));
+    ASSERT_TRUE(waitFor(window, 640, isClosingNotice));
     press(window, "x");
     EXPECT_EQ(launcher.waitExit(5), std::optional<int>(0));
     EXPECT_TRUE(launcher.leftBehind().empty());
@@ -408,9 +451,8 @@ TEST_F(WindowEndToEnd, MenuCommandInterpretersComplaintClosingNoticeAndEnd) {
   ASSERT_GE(window->width, 640);
   ASSERT_GE(window->height, 480);
 
-  auto menu = waitFor(*window, 320, isMenu);
-  ASSERT_TRUE(menu) << "the menu did not appear";
-  expectMenu(*menu, kBanner);
+  auto menu = waitFor(*window, 320, isMenu(kBanner));
+  ASSERT_TRUE(menu) << menuShown(*window, kBanner, 0).message();
 
   // Digits, blank, Enter and arrows do nothing.
   press(*window, "5 space Return Down");
@@ -429,15 +471,13 @@ TEST_F(WindowEndToEnd, MenuCommandInterpretersComplaintClosingNoticeAndEnd) {
   EXPECT_EQ(complained->at(300, 190), kBlue);
   EXPECT_EQ(complained->windowCorner(), kBlue) << "the text screen's border colour";
   EXPECT_EQ(complained->row(2, kCyan), "");
-  menu = waitFor(*window, 320, isMenu, 8);
-  ASSERT_TRUE(menu) << "the menu did not come back";
+  menu = waitFor(*window, 320, isMenu(kBanner), 8);
+  ASSERT_TRUE(menu) << "after the complaint, " << menuShown(*window, kBanner, 0).message();
   EXPECT_GE(secondsSince(shown_at), 2.0) << "the complaint was wiped before it could be read";
-  expectMenu(*menu, kBanner);
 
   // Esc: the closing notice on the 80-column screen.
   press(*window, "Escape");
-  const std::string version_line = std::string(" Version ") + kVersion + "       .....   press a key when ready";
-  const auto notice = waitFor(*window, 640, [&](const Screen& s) { return s.row(24, kGrey) == version_line; }, 5);
+  const auto notice = waitFor(*window, 640, isClosingNotice, 5);
   ASSERT_TRUE(notice) << "no closing notice";
   const std::string top = notice->row(1, kGrey);
   const std::string bottom = notice->row(23, kGrey);
@@ -470,13 +510,12 @@ TEST_F(WindowEndToEnd, ActivityRunsInTheLaunchersWindowAndTheMenuComesBack) {
   if (!haveTilehunt()) GTEST_SKIP() << "TILEHUNT is not built";
   const std::string audio_file = "/tmp/playden-e2e-audio-" + std::to_string(getpid()) + ".raw";
   Program launcher({kBinDir + "/PLAYDEN", "Welcome", "back"}, kWordsDir, audio_file);
-  const auto window = menuWindow(launcher);
+  const auto window = menuWindow(launcher, kBanner);
   ASSERT_TRUE(window);
 
   press(*window, "k");
-  const auto title = waitFor(*window, 320, [](const Screen& s) { return s.shows(kWhite, "Now, press a key to begin . . ."); });
+  const auto title = waitFor(*window, 320, isTitle("Boxes --  1", "Now, press a key to begin . . ."));
   ASSERT_TRUE(title) << "TILEHUNT 1 did not show its title in the launcher's window";
-  EXPECT_TRUE(title->shows(kWhite, "Boxes --  1"));
   EXPECT_EQ(windowsNamed("PLAYDEN"), 1);
   EXPECT_EQ(windowsNamed("TILEHUNT"), 0) << "the child opened a window of its own";
 
@@ -487,10 +526,9 @@ TEST_F(WindowEndToEnd, ActivityRunsInTheLaunchersWindowAndTheMenuComesBack) {
   for (int attempt = 0; attempt < 20 && !menu; ++attempt) {
     pause(1.0);
     press(*window, "plus");
-    menu = waitFor(*window, 320, isMenu, 1.5);
+    menu = waitFor(*window, 320, isMenu(kBanner), 1.5);
   }
-  ASSERT_TRUE(menu) << "the menu did not come back after '+'";
-  expectMenu(*menu, kBanner);
+  ASSERT_TRUE(menu) << "after '+', " << menuShown(*window, kBanner, 0).message();
 
   quitFromMenu(launcher, *window);
   // The game's tones, written by the child, came out of the launcher's audio device.
@@ -505,9 +543,8 @@ TEST_F(WindowEndToEnd, ReadingDrillRunsFromTheMenuAndEscBringsTheMenuBack) {
   ASSERT_TRUE(window);
 
   press(*window, "g");
-  const auto title = waitFor(*window, 320, [](const Screen& s) { return s.shows(kWhite, "Now, press a key to begin . . ."); });
+  const auto title = waitFor(*window, 320, isTitle("ZORID  1", "Now, press a key to begin . . ."));
   ASSERT_TRUE(title) << "SAILREAD 1 did not show its title in the launcher's window";
-  EXPECT_TRUE(title->shows(kWhite, "ZORID  1"));
   EXPECT_EQ(windowsNamed("SAILREAD"), 0) << "the child opened a window of its own";
 
   // Esc at the title starts the drill; at a word it quits, and the menu comes back.
@@ -515,8 +552,7 @@ TEST_F(WindowEndToEnd, ReadingDrillRunsFromTheMenuAndEscBringsTheMenuBack) {
   ASSERT_TRUE(waitFor(*window, 320, [](const Screen& s) { return !s.shows(kWhite, "Now, press a key to begin"); }));
   pause(0.5);
   press(*window, "Escape");
-  const auto menu = waitFor(*window, 320, isMenu);
-  ASSERT_TRUE(menu) << "the menu did not come back after Esc";
+  ASSERT_TRUE(menuShown(*window)) << "after Esc";
   quitFromMenu(launcher, *window);
 }
 
@@ -527,20 +563,17 @@ TEST_F(WindowEndToEnd, ParcelGameRunsFromTheMenuAndPlusBringsTheMenuBack) {
   ASSERT_TRUE(window);
 
   press(*window, "o");
-  const auto title = waitFor(*window, 320, [](const Screen& s) { return s.shows(kWhite, "Press any key to start!"); });
+  const auto title = waitFor(*window, 320, isTitle("PARCEL -- 1", "Press any key to start!"));
   ASSERT_TRUE(title) << "PARCEL1 did not show its title in the launcher's window";
-  EXPECT_TRUE(title->shows(kWhite, "PARCEL -- 1"));
   EXPECT_EQ(windowsNamed("PARCEL1"), 0) << "the child opened a window of its own";
 
   // '+' at the title starts the game like any key; in the game it quits, and the menu comes back.
   press(*window, "plus");
-  const auto turn = waitFor(*window, 320, [](const Screen& s) { return s.shows(kWhite, "Spacebar = power"); });
+  const auto turn = waitFor(*window, 320, isTitle("Destination  :", "Spacebar = power"));
   ASSERT_TRUE(turn) << "the first turn did not come";
-  EXPECT_TRUE(turn->shows(kWhite, "Destination  :"));
   pause(7);  // the destination's marker blinks 36 times first, and keys typed meanwhile are dropped
   press(*window, "plus");
-  const auto menu = waitFor(*window, 320, isMenu);
-  ASSERT_TRUE(menu) << "the menu did not come back after '+'";
+  ASSERT_TRUE(menuShown(*window)) << "after '+'";
   quitFromMenu(launcher, *window);
 }
 
@@ -574,12 +607,12 @@ TEST_F(WindowEndToEnd, PlaydenStartedAnywhereRunsTheMenuInTheUsersWordFolder) {
     const auto window = menuWindow(launcher);
     ASSERT_TRUE(window);
     press(*window, "g");
-    ASSERT_TRUE(waitFor(*window, 320, [](const Screen& s) { return s.shows(kWhite, "Now, press a key to begin"); }));
+    ASSERT_TRUE(waitFor(*window, 320, isTitle("ZORID  1", "Now, press a key to begin")));
     press(*window, "space");
     const auto word = waitFor(*window, 320, [](const Screen& s) { return s.shows(kWhite, "homeword"); });
     EXPECT_TRUE(word) << "the drill did not read the list in the user's word folder";
     press(*window, "Escape");
-    ASSERT_TRUE(waitFor(*window, 320, isMenu));
+    ASSERT_TRUE(menuShown(*window));
     quitFromMenu(launcher, *window);
   }
   // The samples it lacked were put in beside the parent's list, which stayed as it was.
@@ -597,7 +630,7 @@ TEST_F(WindowEndToEnd, ClosingTheWindowEndsTheLauncherAndItsChild) {
   const auto window = menuWindow(launcher);
   ASSERT_TRUE(window);
   press(*window, "k");
-  ASSERT_TRUE(waitFor(*window, 320, [](const Screen& s) { return s.shows(kWhite, "Now, press a key to begin"); }));
+  ASSERT_TRUE(waitFor(*window, 320, isTitle("Boxes --  1", "Now, press a key to begin")));
 
   ASSERT_TRUE(sendCloseRequest(std::strtoul(window->id.c_str(), nullptr, 10)));
   EXPECT_EQ(launcher.waitExit(3), std::optional<int>(0));
@@ -610,7 +643,7 @@ TEST_F(WindowEndToEnd, AWindowDestroyedFromOutsideEndsTheLauncherAndItsChildLike
   const auto window = menuWindow(launcher);
   ASSERT_TRUE(window);
   press(*window, "k");
-  ASSERT_TRUE(waitFor(*window, 320, [](const Screen& s) { return s.shows(kWhite, "Now, press a key to begin"); }));
+  ASSERT_TRUE(waitFor(*window, 320, isTitle("Boxes --  1", "Now, press a key to begin")));
 
   ASSERT_TRUE(destroyWindow(std::strtoul(window->id.c_str(), nullptr, 10)));
   EXPECT_EQ(launcher.waitExit(3), std::optional<int>(0));
