@@ -1,6 +1,8 @@
 #include "sailread/sailread.h"
 
+#include <algorithm>
 #include <iterator>
+#include <string>
 #include <string_view>
 
 namespace playden {
@@ -9,10 +11,16 @@ namespace {
 constexpr int kPalette = 1;     // cyan, magenta, white
 constexpr int kBackground = 1;  // blue
 
-// The word area: row 12 from column 18; 15 cells are blanked before each word.
+// The word area: row 12 from column 18, where at least 15 cells are blanked before each word.
+// The border's pictures stand in columns 1 to 4 and 37 to 40, so a word longer than the 19 cells
+// from column 18 to 36 moves left to end in column 36, but starts no further left than column 5:
+// 32 characters at most are shown, and no word ever touches a picture.
 constexpr int kWordRow = 12;
 constexpr int kWordColumn = 18;
-constexpr std::string_view kWordAreaBlank = "               ";
+constexpr int kWordAreaCells = 15;
+constexpr int kWordLeftmostColumn = 5;
+constexpr int kWordRightmostColumn = 36;
+constexpr int kWordCellsMost = kWordRightmostColumn - kWordLeftmostColumn + 1;
 
 // Sounds of the drill.
 constexpr int kBuzz_hz = 50;
@@ -183,8 +191,11 @@ void Sailread::wordLoop() {
 }
 
 void Sailread::blankWordArea() {
-  sv_.cursor(kWordRow, kWordColumn);
-  sv_.printText(kWordAreaBlank, false);
+  // The 15 cells, and every cell the word before used beyond them, so nothing of it stays.
+  const int from = std::min(kWordColumn, shown_column_);
+  const int to = std::max(kWordColumn + kWordAreaCells, shown_column_ + shown_cells_);
+  sv_.cursor(kWordRow, from);
+  sv_.printText(std::string(static_cast<std::size_t>(to - from), ' '), false);
   sv_.cursor(kWordRow, kWordColumn);
 }
 
@@ -210,9 +221,11 @@ bool Sailread::chooseNextWord() {
 }
 
 void Sailread::showWord() {
-  // A word longer than the screen is wide is cut at its edge; it never runs on into row 13.
-  sv_.printInRow(word_list_[current_word_ - 1]);
-  sv_.printText("");
+  const std::string& word = word_list_[current_word_ - 1];
+  shown_cells_ = static_cast<int>(std::min<std::size_t>(word.size(), kWordCellsMost));
+  shown_column_ = std::max(kWordLeftmostColumn, std::min(kWordColumn, kWordRightmostColumn + 1 - shown_cells_));
+  sv_.cursor(kWordRow, shown_column_);
+  sv_.printText(word.substr(0, static_cast<std::size_t>(shown_cells_)));
 }
 
 void Sailread::readAnswer() {

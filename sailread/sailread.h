@@ -81,6 +81,8 @@ class Sailread {
   std::array<int16_t, kWordCount> missed_list_{};
   int16_t missed_count_ = 0;  // m
   int16_t current_word_ = 0;
+  int shown_column_ = 18;  // where the word on screen starts, and how many cells it takes
+  int shown_cells_ = 0;
   std::array<Slot, kSlotCount> slot_order_{};
   int16_t slots_filled_ = 0;  // s
 

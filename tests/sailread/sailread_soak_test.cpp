@@ -17,18 +17,17 @@ using test_support::Monkey;
 
 constexpr int kRuns = 135;
 constexpr int kGamesPerRun = 8;  // over 1000 whole games in all, the rare quits aside
-constexpr int kWordCells = 288 / 8 - kWordColumn + 1;  // the word area up to the border's cells
+// The word row between the border's pictures: columns 5 to 36.
+constexpr int kInsideFirst = 5, kInsideCells = 32;
 
-// Whether the cell shows a picture; the word's row is left out, where a long word runs on over the
-// cells at the right.
-bool cellHasPicture(const HeadlessHost& host, const Cell& cell) {
-  for (int y = 0; y < kCellHeight; ++y) {
-    const int sy = cell.y + y;
-    if (sy >= (kWordRow - 1) * 8 && sy < kWordRow * 8) continue;
-    for (int x = 0; x < kCellWidth; ++x)
-      if (host.pixel(cell.x + x, sy) != 0) return true;
-  }
-  return false;
+// Row 12 between the pictures as it must read with `word` shown: the word (its first 32
+// characters) from column 18, or moved left to end in column 36, and blanks everywhere else.
+std::string rowShowing(const std::string& word) {
+  const std::string shown = word.substr(0, kInsideCells);
+  const int column = std::max(kInsideFirst, std::min(kWordColumn, 37 - static_cast<int>(shown.size())));
+  std::string row(kInsideCells, ' ');
+  row.replace(static_cast<std::size_t>(column - kInsideFirst), shown.size(), shown);
+  return row;
 }
 
 struct SoakRun {
@@ -46,24 +45,14 @@ struct SoakRun {
     if (faults.size() < 10) faults.push_back("game " + std::to_string(games + 1) + ": " + what);
   }
 
-  // The word on screen: the longest word of the list whose start stands in the word area, with
-  // blanks after it up to the 15 cells blanked before each word.
+  // The word on screen: the word of the list that row 12 shows, in its place, with nothing else
+  // on the row between the pictures (no letter of an earlier word).
   std::optional<std::string> wordOnScreen() const {
-    const std::string area = host.textAt(kWordRow, kWordColumn, kWordCells);
-    std::string best;
-    bool found = false;
+    const std::string row = host.textAt(kWordRow, kInsideFirst, kInsideCells);
     for (const std::string& w : words) {
-      const std::string shown = w.substr(0, kWordCells);
-      if (area.compare(0, shown.size(), shown) != 0) continue;
-      bool blank_after = true;
-      for (std::size_t i = shown.size(); i < 15 && i < area.size(); ++i) blank_after = blank_after && area[i] == ' ';
-      if (blank_after && (!found || shown.size() > best.size())) {
-        best = shown;
-        found = true;
-      }
+      if (row == rowShowing(w)) return w.substr(0, kInsideCells);
     }
-    if (!found) return std::nullopt;
-    return best;
+    return std::nullopt;
   }
 
   void atKeyWait(HeadlessHost& h) {
@@ -78,7 +67,7 @@ struct SoakRun {
     if (games == kGamesPerRun) return;  // enough: the run stops here
     checkScreen();
     const std::optional<std::string> word = wordOnScreen();
-    if (!word) fault("the word on screen is none of the list: \"" + h.textAt(kWordRow, kWordColumn, kWordCells) + "\"");
+    if (!word) fault("row 12 shows none of the list alone: \"" + h.textAt(kWordRow, kInsideFirst, kInsideCells) + "\"");
     if (monkey.chance(0.0003)) {
       h.type(monkey.chance(0.5) ? keys::kEsc : keys::kAt);  // a rare quit
     } else if (monkey.chance(0.7)) {
@@ -92,7 +81,7 @@ struct SoakRun {
 
   void endOfGame() {
     std::vector<std::string> expected;
-    for (const auto& w : words) expected.push_back(w.substr(0, kWordCells));
+    for (const auto& w : words) expected.push_back(w.substr(0, kInsideCells));
     std::vector<std::string> got = known;
     std::sort(expected.begin(), expected.end());
     std::sort(got.begin(), got.end());
@@ -102,9 +91,10 @@ struct SoakRun {
   void checkScreen() {
     int filled = 0;
     for (const Cell& cell : tables.cells) {
-      if (!cellHasPicture(host, cell)) continue;
+      if (!cellFilled(host, cell)) continue;
       ++filled;
-      if (rewardIn(host, cell, tables) < 0 && cell.y != 80) fault("a cell shows something that is no reward picture");
+      // Exactly a reward picture: no word ever covers a cell, nor a picture a word.
+      if (rewardIn(host, cell, tables) < 0) fault("a cell shows something that is no reward picture");
     }
     if (filled != static_cast<int>(known.size())) {
       fault(std::to_string(filled) + " cells show a picture after " + std::to_string(known.size()) + " words known");

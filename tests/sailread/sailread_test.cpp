@@ -216,6 +216,69 @@ TEST(SailreadDrill, EscAndAtQuitAtTheFirstWordAndRightAfterAPassChange) {
   }
 }
 
+// Row 12 between the border's pictures (columns 5 to 36), blanks but for `word` from `column`.
+std::string wordRow(const std::string& word, int column) {
+  std::string row(32, ' ');
+  row.replace(static_cast<std::size_t>(column - 5), word.size(), word);
+  return row;
+}
+
+TEST(SailreadDrill, AShortWordAfterALongOneShowsAloneOnItsRow) {
+  const std::string long_word = "kindergartenteachers";  // 20 letters, 5 past the 15 cells blanked
+  std::vector<std::string> words;
+  for (int i = 0; i < 13; ++i) words.insert(words.end(), {long_word, "is"});
+  WordFolder folder;
+  folder.writeWords("SAIL1.WRD", words);
+  Drill drill(folder);
+  int long_then_short = 0;
+  bool long_before = false;
+  drill.answer = [&](Drill& d) -> uint16_t {
+    const std::string row = d.host.textAt(kWordRow, 5, 32);
+    const bool long_now = row != wordRow("is", kWordColumn);
+    if (long_now) {
+      EXPECT_EQ(row, wordRow(long_word, 17)) << "word " << d.shown.size() << ": it ends in column 36";
+    }
+    long_then_short += long_before && !long_now;
+    long_before = long_now;
+    return d.shown.size() < 26 ? uint16_t{'+'} : uint16_t{0};
+  };
+  drill.run();
+  EXPECT_GT(long_then_short, 0) << "the order never put the short word after the long one";
+}
+
+TEST(SailreadDrill, LongWordsMoveLeftOrAreCutAndNeverTouchTheBordersPictures) {
+  // 25 characters end in column 36; 40 show their first 32 from column 5. Missed in the first
+  // pass, they come back when the border is full but for their own two pictures.
+  const std::string word25 = "abcdefghijklmnopqrstuvwxy", word40 = "0123456789012345678901234567890123456789";
+  std::vector<std::string> words = levelWords(1);
+  words[3] = word25;
+  words[17] = word40;
+  WordFolder folder;
+  folder.writeWords("SAIL1.WRD", words);
+  Drill drill(folder);
+  int long_on_full_border = 0;
+  drill.answer = [&](Drill& d) -> uint16_t {
+    const std::string row = d.host.textAt(kWordRow, 5, 32);
+    const bool long_word = row == wordRow(word25, 12) || row == wordRow(word40.substr(0, 32), 5);
+    if (!long_word) {
+      EXPECT_EQ(row, wordRow(d.shown.back(), kWordColumn)) << "word " << d.shown.size();
+    }
+    // Every cell shows exactly its reward picture or nothing at all: no word touched one.
+    int filled = 0;
+    for (const Cell& cell : d.tables.cells) {
+      if (!cellFilled(d.host, cell)) continue;
+      ++filled;
+      EXPECT_GE(rewardIn(d.host, cell, d.tables), 0) << "word " << d.shown.size() << ", cell " << cell.x << "," << cell.y;
+    }
+    if (d.shown.size() > 26) long_on_full_border += long_word && filled >= 24;
+    if (d.shown.size() == 28) return 0;
+    return d.shown.size() <= 26 && long_word ? uint16_t{'n'} : uint16_t{'+'};
+  };
+  drill.run();
+  ASSERT_EQ(drill.shown.size(), 28u);
+  EXPECT_EQ(long_on_full_border, 2) << "both long words came back, whole, among 24 and 25 pictures";
+}
+
 // --- Rewards ---------------------------------------------------------------------------------
 
 TEST(SailreadReward, SixteenWarbleTonesAndThePictureDrawnAsTheSixteenthStarts) {
