@@ -129,4 +129,12 @@ void Launcher::closingScreen() {
   sv_.end();
 }
 
+const ProgramEntry kLauncherProgram = {
+    "PLAYDEN",
+    "usage: PLAYDEN [banner]\n"
+    "  The menu of the package: press a letter to start an activity, '+' or Esc to quit.\n"
+    "  Anything after the name is shown as a banner on the menu's top row.\n"
+    "  Run it in the folder that holds the word files (TILE1.WRD ... SAIL4.WRD).\n",
+    launcherData, [](Services& services) { Launcher(services).run(); }};
+
 }  // namespace playden

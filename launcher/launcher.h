@@ -37,4 +37,7 @@ class Launcher {
   std::array<std::string, kEntryCount> upper_letter_, lower_letter_, command_line_;
 };
 
+// This program's row of the program table (programs/program_table.h).
+extern const ProgramEntry kLauncherProgram;
+
 }  // namespace playden

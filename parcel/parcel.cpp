@@ -3,19 +3,19 @@
 namespace playden {
 
 const std::array<ParcelEdition, 4> kParcelEditions = {{
-    {"PARCEL1", 1,
+    {1,
      {"                PARCEL -- 1", "        to a state in the U.S.A.", "  Can you count by two's and help me?",
       "  Try and get it close, but watch out", "  if you have way too many or too few!"},
      false, 2, 8, 2, 36, "                    ", false},
-    {"PARCEL2", 2,
+    {2,
      {"               PARCEL -- 2", "       to a state in the U.S.A.", "  Can you count by five's and help me?",
       "  Try and get close, but watch out if", "   you have way too many or too few!"},
      false, 5, 3, 4, 36, "                         ", true},
-    {"PARCEL3", 3,
+    {3,
      {"                PARCEL -- 3", "        and YOU pick the state.", "  Can you count by two's and help me?",
       "  Try and get it close, but watch out", "  if you have way too many or too few!"},
      true, 2, 8, 2, 4, "                    ", false},
-    {"PARCEL4", 4,
+    {4,
      {"                PARCEL -- 4", "        and YOU pick the state.", "  Can you count by five's and help me?",
       "  Try and get it close, but watch out", "  if you have way too many or too few!"},
      true, 5, 3, 4, 4, "                    ", false},
@@ -332,5 +332,40 @@ void Parcel::message(std::string_view text) {
   sv_.cursor(kMessageRow, kMessageColumn);
   sv_.printText(text, false);
 }
+
+namespace {
+// Each edition's game, as a plain function for its row of the program table.
+template <int Edition>
+void playEdition(Services& services) {
+  Parcel(services, kParcelEditions[Edition - 1]).run();
+}
+}  // namespace
+
+// The usage texts end alike; a literal, so that each text is one string joined at compile time.
+#define PARCEL_USAGE_KEYS "  Spacebar adds power, 'G' sends the parcel, '+' or Esc quits. No argument, no files.\n"
+
+const std::array<ProgramEntry, 4> kParcelPrograms = {{
+    {"PARCEL1",
+     "usage: PARCEL1\n"
+     "  The parcel game: count power pellets by twos to beam a parcel to a state of the U.S.A.\n"
+     "  The game picks the state.\n" PARCEL_USAGE_KEYS,
+     parcelData, playEdition<1>},
+    {"PARCEL2",
+     "usage: PARCEL2\n"
+     "  The parcel game: count power pellets by fives to beam a parcel to a state of the U.S.A.\n"
+     "  The game picks the state.\n" PARCEL_USAGE_KEYS,
+     parcelData, playEdition<2>},
+    {"PARCEL3",
+     "usage: PARCEL3\n"
+     "  The parcel game: count power pellets by twos to beam a parcel to a state of the U.S.A.\n"
+     "  You pick the state with the spacebar and 'G'.\n" PARCEL_USAGE_KEYS,
+     parcelData, playEdition<3>},
+    {"PARCEL4",
+     "usage: PARCEL4\n"
+     "  The parcel game: count power pellets by fives to beam a parcel to a state of the U.S.A.\n"
+     "  You pick the state with the spacebar and 'G'.\n" PARCEL_USAGE_KEYS,
+     parcelData, playEdition<4>},
+}};
+#undef PARCEL_USAGE_KEYS
 
 }  // namespace playden

@@ -18,8 +18,7 @@ namespace playden {
 
 // Everything that tells the editions apart.
 struct ParcelEdition {
-  const char* program;  // "PARCEL1"
-  int number;           // 1-4
+  int number;  // 1-4
   // The title's texts on screen rows 1, 6, 10, 12 and 14.
   std::array<std::string_view, 5> title;
   bool child_picks;      // the state chooser picks the destination, not chance
@@ -91,5 +90,8 @@ class Parcel {
   int current_power_ = 0;
   bool beam_flag_ = true;  // the hum shows the beam frame next
 };
+
+// The four editions' rows of the program table (programs/program_table.h): PARCEL1 to PARCEL4.
+extern const std::array<ProgramEntry, 4> kParcelPrograms;
 
 }  // namespace playden

@@ -336,4 +336,12 @@ void Sailread::musicRefill() {
   ++part_counter_;
 }
 
+const ProgramEntry kSailreadProgram = {
+    "SAILREAD",
+    "usage: SAILREAD LEVEL\n"
+    "  The word-reading drill: read each word; '+' if you know it, any other key to try again.\n"
+    "  LEVEL 1 to 4 chooses the word file SAIL1.WRD to SAIL4.WRD, read from the current folder.\n"
+    "  Press Esc or '@' while a word waits for its key to quit.\n",
+    sailreadData, [](Services& services) { Sailread(services).run(); }};
+
 }  // namespace playden

@@ -93,4 +93,7 @@ class Sailread {
   int16_t row_a_ = 0, row_b_ = 0;
 };
 
+// This program's row of the program table (programs/program_table.h).
+extern const ProgramEntry kSailreadProgram;
+
 }  // namespace playden

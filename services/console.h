@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <type_traits>
 
+#include "services/atomic_field.h"
+
 #include "services/keys.h"
 
 namespace playden {
@@ -88,7 +90,7 @@ static_assert(std::atomic<uint32_t>::is_always_lock_free);
 static_assert(std::atomic<int64_t>::is_always_lock_free);
 static_assert(std::atomic<uint64_t>::is_always_lock_free);
 static_assert(sizeof(std::atomic<uint32_t>) == sizeof(uint32_t));
-static_assert(std::atomic_ref<Console::Cell>::is_always_lock_free);
+static_assert(kAtomicField<Console::Cell>);
 
 // The video state (mode, colour registers, pixels, cells) is drawn by the program's thread while
 // the window's thread, or the launcher's window while a child draws, reads it to show it. So
@@ -97,12 +99,11 @@ static_assert(std::atomic_ref<Console::Cell>::is_always_lock_free);
 // screen_seq on. The drawing thread may read what it drew itself plainly.
 template <typename T>
 void videoStore(T& field, T value) {
-  std::atomic_ref<T>(field).store(value, std::memory_order_relaxed);
+  atomicStore(field, value, FieldOrder::Relaxed);
 }
 template <typename T>
 T videoLoad(const T& field) {
-  // A load does not write: the const_cast only satisfies atomic_ref, which wants a mutable object.
-  return std::atomic_ref<T>(const_cast<T&>(field)).load(std::memory_order_relaxed);
+  return atomicLoad(field, FieldOrder::Relaxed);
 }
 
 // Puts a console into its power-on state: 80-column text, cleared, default colours, empty buffers.

@@ -99,4 +99,8 @@ int runProgram(HostInterface& host, BuiltinData data, const std::function<void(S
   }
 }
 
+int runProgram(HostInterface& host, const ProgramEntry& program) {
+  return runProgram(host, program.data != nullptr ? program.data() : BuiltinData{}, program.run);
+}
+
 }  // namespace playden

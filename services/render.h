@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "services/console.h"
-#include "services/png.h"  // writePng, for the frames rendered here
 
 namespace playden {
 

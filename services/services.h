@@ -155,4 +155,14 @@ class Services {
 // when it ends, however it ends. Returns the exit status.
 int runProgram(HostInterface& host, BuiltinData data, const std::function<void(Services&)>& program);
 
+// One program of the package as the program table lists it (programs/program_table.h): every
+// entry point and every host that runs a program reads it from there.
+struct ProgramEntry {
+  const char* name;   // "TILEHUNT", as a command line names it
+  const char* usage;  // printed for --help after the name and version line
+  BuiltinData (*data)();
+  void (*run)(Services&);
+};
+int runProgram(HostInterface& host, const ProgramEntry& program);
+
 }  // namespace playden

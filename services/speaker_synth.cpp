@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <cmath>
 #include <numbers>
 
+#include "services/atomic_field.h"
 #include "services/clock.h"
 
 namespace playden {
@@ -92,12 +92,11 @@ uint32_t speakerDivisorAt(std::span<const SpeakerEvent> events, int64_t t_ns) {
 namespace {
 template <typename T>
 void storeSlotField(T& field, T value) {
-  std::atomic_ref<T>(field).store(value, std::memory_order_release);
+  atomicStore(field, value, FieldOrder::Release);
 }
 template <typename T>
 T loadSlotField(const T& field) {
-  // A load does not write: the const_cast only satisfies atomic_ref, which wants a mutable object.
-  return std::atomic_ref<T>(const_cast<T&>(field)).load(std::memory_order_acquire);
+  return atomicLoad(field, FieldOrder::Acquire);
 }
 }  // namespace
 

@@ -379,4 +379,12 @@ void Tilehunt::musicRefill() {
   ++part_counter_;
 }
 
+const ProgramEntry kTilehuntProgram = {
+    "TILEHUNT",
+    "usage: TILEHUNT LEVEL\n"
+    "  The word-boxes game: find the word hidden behind the numbered boxes.\n"
+    "  LEVEL 1 to 4 chooses the word file TILE1.WRD to TILE4.WRD, read from the current folder.\n"
+    "  Press '+' or Esc while the game waits for a box number to quit.\n",
+    tilehuntData, [](Services& services) { Tilehunt(services).run(); }};
+
 }  // namespace playden

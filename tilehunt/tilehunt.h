@@ -121,4 +121,7 @@ class Tilehunt {
   int16_t part_counter_ = 0;
 };
 
+// This program's row of the program table (programs/program_table.h).
+extern const ProgramEntry kTilehuntProgram;
+
 }  // namespace playden

@@ -10,6 +10,7 @@
 #include "services/charset.h"
 #include "services/console.h"
 #include "services/picture.h"
+#include "services/png.h"
 #include "services/render.h"
 #include "tools/table_file.h"
 

@@ -11,6 +11,7 @@
 #include "services/art.h"
 #include "services/charset.h"
 #include "services/picture.h"
+#include "services/png.h"
 #include "services/render.h"
 #include "tools/state_map.h"
 #include "tools/table_file.h"

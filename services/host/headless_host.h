@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -37,7 +38,12 @@ class HeadlessHost : public HostInterface {
   std::function<void(HeadlessHost&)> on_key_wait;
   // Called at every polling point.
   std::function<void(HeadlessHost&)> on_poll;
-  // Runs a child command line instead of a real command interpreter; returns its exit status.
+  // The programs a child command line may name. A child named there runs in this process, on
+  // this console and in virtual time, as the launcher's children run in its window; a name found
+  // nowhere gets the command interpreter's complaint. Either failure holds the child's last
+  // screen as the window does. Empty: a child is only recorded, and fails.
+  std::span<const ProgramEntry* const> programs;
+  // Runs a child command line instead of the programs above; returns its exit status.
   std::function<int(const std::string&)> child_runner;
   // Whether a run stops when the program waits for a key that no script provides; when false,
   // the wait lets virtual time pass like any other.
@@ -51,6 +57,7 @@ class HeadlessHost : public HostInterface {
   // Runs the program until it ends, or until it waits for a key that no script provides.
   // Returns the exit status (0 normal end, 1 unhandled error).
   int run(BuiltinData data, const std::function<void(Services&)>& program);
+  int run(const ProgramEntry& program) { return run(program.data ? program.data() : BuiltinData{}, program.run); }
   bool stoppedWaitingForKey() const { return stopped_waiting_; }
   const std::string& unhandledError() const { return unhandled_error_; }
   const std::vector<std::string>& childCommands() const { return child_commands_; }
@@ -101,6 +108,8 @@ class HeadlessHost : public HostInterface {
     uint16_t key;
   };
   void checkTextKeys();
+  int runProgramChild(const std::string& command_line);
+  void holdFailedChildScreen();
   void advanceTo(int64_t ns);
   // Copies new speaker events out of the console's ring before it wraps.
   void recordSpeaker();

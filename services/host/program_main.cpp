@@ -34,9 +34,9 @@ std::string commandTail(int argc, char** argv) {
 
 // Runs the program on the host; an error the services layer does not turn into a status (the
 // machine ran out of memory, say) still ends the program with a message and a failure.
-int runOnHost(RealTimeHost& host, const ProgramInfo& info) {
+int runOnHost(RealTimeHost& host, const ProgramEntry& info) {
   try {
-    return runProgram(host, info.data ? info.data() : BuiltinData{}, info.program);
+    return runProgram(host, info);
   } catch (const std::exception& error) {
     host.reportUnhandledError(error.what());
     return 1;
@@ -44,7 +44,7 @@ int runOnHost(RealTimeHost& host, const ProgramInfo& info) {
 }
 }  // namespace
 
-int programMain(int argc, char** argv, const ProgramInfo& info) {
+int programMain(int argc, char** argv, const ProgramEntry& info) {
   if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "--version") == 0)) {
     std::printf("%s version %s\n", info.name, kVersion);
     if (std::strcmp(argv[1], "--help") == 0 && info.usage != nullptr) std::fputs(info.usage, stdout);

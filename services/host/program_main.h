@@ -3,20 +3,12 @@
 // and returns its exit status.
 #pragma once
 
-#include <functional>
-
 #include "services/builtin_data.h"
 #include "services/services.h"
 
 namespace playden {
 
-struct ProgramInfo {
-  const char* name;   // "TILEHUNT"
-  const char* usage;  // the text printed for --help, after the name and version line
-  BuiltinData (*data)();
-  std::function<void(Services&)> program;
-};
-
-int programMain(int argc, char** argv, const ProgramInfo& info);
+// `program` is the program's row of the program table.
+int programMain(int argc, char** argv, const ProgramEntry& program);
 
 }  // namespace playden

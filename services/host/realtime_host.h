@@ -12,6 +12,7 @@
 #include <string>
 
 #include "services/host_interface.h"
+#include "services/host/child_rules.h"
 #include "services/host/shared_console.h"
 
 namespace playden {
@@ -26,7 +27,7 @@ struct RealTimeHostOptions {
   // error is the launcher's text screen, which already shows the message.
   bool report_errors_on_stderr = false;
   // How long a child that failed keeps its last screen, unless a key is pressed first.
-  int64_t failed_child_hold_ns = 3'000'000'000;
+  int64_t failed_child_hold_ns = kFailedChildHoldNs;
 };
 
 class RealTimeHost : public HostInterface {

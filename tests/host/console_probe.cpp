@@ -9,9 +9,8 @@
 #include "services/host/program_main.h"
 
 int main(int argc, char** argv) {
-  return playden::programMain(
-      argc, argv,
-      {"PROBE", "usage: console_probe [text]\n", nullptr, [](playden::Services& sv) {
+  static constexpr playden::ProgramEntry kProbe = {
+      "PROBE", "usage: console_probe [text]\n", nullptr, [](playden::Services& sv) {
          const std::string tail = sv.commandTail();
          if (tail == "error") sv.raiseError(playden::error_code::kFileNotFound, "PROBE.WRD");
          if (tail == "stuck") {
@@ -28,5 +27,6 @@ int main(int argc, char** argv) {
          sv.printNumber(sv.tickCount(), true);
          const std::string key = sv.waitKey();
          throw playden::ProgramEnd{static_cast<unsigned char>(key.back())};
-       }});
+       }};
+  return playden::programMain(argc, argv, kProbe);
 }

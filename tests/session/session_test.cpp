@@ -1,0 +1,140 @@
+// A whole session of the package on the headless host, in virtual time: the launcher runs each
+// child from the program table in the same process and on the same console, as the window runs
+// them, so one test plays the menu, the command interpreter's complaint, a game of TILEHUNT, a
+// game of SAILREAD, a turn of PARCEL1 and the closing notice.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "programs/program_table.h"
+#include "services/host/headless_host.h"
+#include "tests/parcel/parcel_player.h"
+#include "tests/tilehunt/tilehunt_player.h"
+
+namespace playden {
+namespace {
+
+bool menuShows(const HeadlessHost& host) { return host.rowText(3) == "               P L A Y D E N"; }
+
+TEST(ProgramTable, EveryProgramTheBuildMakesIsInTheTableOnceByItsName) {
+  std::vector<std::string> built;
+  std::istringstream names(PLAYDEN_PROGRAM_NAMES);  // the build's programs, separated by ','
+  for (std::string name; std::getline(names, name, ',');) built.push_back(name);
+  std::vector<std::string> listed;
+  for (const ProgramEntry* program : programTable()) {
+    listed.push_back(program->name);
+    EXPECT_EQ(findProgram(program->name), program);
+    EXPECT_EQ(std::string(program->usage).rfind(std::string("usage: ") + program->name, 0), 0u) << program->name;
+  }
+  std::sort(built.begin(), built.end());
+  std::sort(listed.begin(), listed.end());
+  EXPECT_EQ(listed, built);
+  EXPECT_EQ(findProgram("tilehunt"), nullptr) << "names are exact, as the command interpreter finds them";
+}
+
+TEST(Session, MenuComplaintTilehuntSailreadParcelAndTheClosingNoticeInOneRun) {
+  HeadlessHost host("Good morning");
+  host.programs = programTable();
+  host.setDirectory(PLAYDEN_SAMPLE_WORDS);
+
+  // Q1 twice: its complaint stays 3 s, then a key cuts it short and is used up, not taken by the menu.
+  enum class Step { Complaint, ComplaintCut, Tilehunt, Sailread, Parcel, Closing, Done } step = Step::Complaint;
+  std::unique_ptr<tilehunt_test::Player> player;
+  int menus = 0, tilehunt_choices = 0, sailread_words = 0, parcel_presses = 0;
+  double asked_at = -1;
+  std::vector<double> complaint_seconds;
+  std::string parcel_outcome;
+  bool parcel_sent = false, closing_shown = false;
+
+  host.on_poll = [&](HeadlessHost& h) {
+    if (player) player->watch();
+    if (step == Step::Parcel && parcel_outcome.empty()) parcel_outcome = parcel_test::outcomeShown(h);
+  };
+  host.on_key_wait = [&](HeadlessHost& h) {
+    if (menuShows(h)) {
+      EXPECT_EQ(h.rowText(1), "              Good morning") << "the banner is back with every menu";
+      ++menus;
+      if (asked_at >= 0) {  // back from Q1
+        complaint_seconds.push_back(h.seconds() - asked_at);
+        step = step == Step::Complaint ? Step::ComplaintCut : Step::Tilehunt;
+        asked_at = -1;
+      }
+      player.reset();
+      if (step == Step::Complaint || step == Step::ComplaintCut) {
+        asked_at = h.seconds();
+        if (step == Step::ComplaintCut) h.keyWhenText("sh: 1: Q1: not found", 'k');
+      }
+      const char letters[] = {'a', 'a', 'k', 'g', 'o', '+'};
+      return h.type(static_cast<uint16_t>(letters[static_cast<int>(step)]));
+    }
+    switch (step) {
+      case Step::Complaint:
+      case Step::ComplaintCut: break;
+      case Step::Tilehunt:
+        if (h.screenHas("Now, press a key to begin")) {
+          player = std::make_unique<tilehunt_test::Player>(h);
+          return h.type(' ');
+        }
+        if (tilehunt_choices == 20) {  // the game was won and its parade went by: leave at the next choice
+          step = Step::Sailread;
+          return h.type('+');
+        }
+        if (const int digit = player ? player->rightDigit() : 0; digit != 0) {
+          ++tilehunt_choices;
+          return h.type(static_cast<uint16_t>('0' + digit));
+        }
+        break;
+      case Step::Sailread:
+        if (h.screenHas("Now, press a key to begin")) return h.type(' ');
+        if (sailread_words == 26) {  // every word known: the ending ran, and a new game asks again
+          step = Step::Parcel;
+          return h.type(keys::kEsc);
+        }
+        ++sailread_words;
+        return h.type('+');
+      case Step::Parcel: {
+        if (h.screenHas("Press any key to start!")) return h.type(' ');
+        if (parcel_sent) {
+          step = Step::Closing;
+          return h.type('+');
+        }
+        const parcel_test::InfoLines info = parcel_test::infoLines(h);
+        if (info.needed > 0 && info.current < info.needed - 1) {
+          ++parcel_presses;
+          return h.type(' ');
+        }
+        parcel_sent = true;
+        return h.type('g');
+      }
+      case Step::Closing:
+        closing_shown = h.screenHas("press a key when ready");
+        step = Step::Done;
+        return h.type('x');
+      case Step::Done: break;
+    }
+    ADD_FAILURE() << "a key wait nobody expected at " << h.seconds() << " s: " << h.rowText(1) << " / " << h.rowText(12);
+  };
+
+  const ProgramEntry* launcher = findProgram("PLAYDEN");
+  ASSERT_NE(launcher, nullptr);
+  EXPECT_EQ(host.run(*launcher), 0);
+  EXPECT_EQ(step, Step::Done);
+  EXPECT_FALSE(host.stoppedWaitingForKey());
+  EXPECT_EQ(host.childCommands(), (std::vector<std::string>{"Q1", "Q1", "TILEHUNT 1", "SAILREAD 1", "PARCEL1"}));
+  ASSERT_EQ(complaint_seconds.size(), 2u);
+  EXPECT_NEAR(complaint_seconds[0], 3.0, 0.1) << "the complaint stays 3 s when no key cuts it short";
+  EXPECT_LT(complaint_seconds[1], 0.1) << "a key cut the complaint short";
+  EXPECT_EQ(tilehunt_choices, 20);
+  EXPECT_EQ(sailread_words, 26);
+  EXPECT_GT(parcel_presses, 0);
+  EXPECT_EQ(parcel_outcome, "Yippee! Hooray!");
+  EXPECT_TRUE(closing_shown);
+  EXPECT_EQ(menus, 6);
+}
+
+}  // namespace
+}  // namespace playden
