@@ -17,6 +17,7 @@
 #include "services/errors.h"
 #include "services/host/headless_host.h"
 #include "services/services.h"
+#include "services/sound_access.h"
 #include "services/speaker_synth.h"
 
 using playden::HeadlessHost;
@@ -49,7 +50,7 @@ std::vector<std::string_view> tunesOf(std::string_view input) {
 }
 
 void checkQueue(Services& sv, const char* when) {
-  const int length = sv.sound().queueLength();
+  const int length = soundOf(sv).queueLength();
   check(length >= 0 && length <= Sound::kQueueCapacity, "the note queue stays within its capacity",
         [&] { return std::to_string(length) + " entries " + when; });
 }
@@ -101,13 +102,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   try {
     status = host.run({}, [&](Services& sv) {
       running = &sv;
-      sv.sound().registerMusicRefill(kRefillThreshold, [&] {
+      soundOf(sv).registerMusicRefill(kRefillThreshold, [&] {
         if (refills < kMaxRefills) play(sv, tunes[refills++ % tunes.size()]);
       });
-      sv.sound().musicRefillEvent(true);
+      soundOf(sv).musicRefillEvent(true);
       for (const std::string_view tune : tunes) play(sv, tune);
-      sv.sound().waitForSilence();
-      sv.sound().musicRefillEvent(false);
+      soundOf(sv).waitForSilence();
+      soundOf(sv).musicRefillEvent(false);
     });
   } catch (const std::exception& e) {
     broken("a program playing tunes sees run-time errors only", e.what());

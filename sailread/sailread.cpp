@@ -45,8 +45,7 @@ constexpr int kStepTickLimit = 1;
 
 // The celebration tune, queued part by part by the music-refill handler while the monsters walk.
 constexpr int kRefillThreshold = 6;
-constexpr int kTunePartCount = 6;
-constexpr std::string_view kTuneParts[kTunePartCount] = {
+constexpr std::string_view kTuneParts[] = {
     "T180 O2 MB MN L8 A.GF.GAGAFGGG ML GG2",
     "T180 O2 MB MN L8 G.FE.FGFGEFFF ML FF2",
     "T180 O2 MB MN L8 C.C#D.C#C.C#D.C#CGG ML GG2",
@@ -59,17 +58,11 @@ constexpr std::string_view kForegroundAgain = "T180 O2 MF";
 constexpr const char* kWordFile[4] = {"SAIL1.WRD", "SAIL2.WRD", "SAIL3.WRD", "SAIL4.WRD"};
 }  // namespace
 
-Sailread::~Sailread() {
-  // The refill handler refers to this object: it must not be called once the drill is gone.
-  sv_.sound().musicRefillEvent(false);
-}
-
 void Sailread::run() {
   computeLevel();
   wordFileOfLevel();  // an unknown level stops here, before the handler is installed
   try {
     readWordFile();
-    setUpCelebrationTune();
     sv_.randomize();
     setUpScreen();
     showTitleWhileLoading();
@@ -94,12 +87,6 @@ void Sailread::readWordFile() {
   TextFile file = sv_.openTextFile(wordFileOfLevel());
   for (auto& word : word_list_) word = file.nextItem();
   file.close();
-}
-
-void Sailread::setUpCelebrationTune() {
-  // The tune parts are constants of the program (kTuneParts).
-  sv_.sound().musicRefillEvent(false);
-  sv_.sound().registerMusicRefill(kRefillThreshold, [this] { musicRefill(); });
 }
 
 void Sailread::setUpScreen() {
@@ -172,7 +159,6 @@ void Sailread::errorHandler(int code) {
 void Sailread::newGame() {
   sv_.clearScreen();
   slots_filled_ = 0;
-  part_counter_ = 2;
   pool_count_ = kWordCount;
   for (int i = 1; i <= kWordCount; ++i) word_pool_[i - 1] = static_cast<int16_t>(i);
   missed_count_ = 0;
@@ -275,8 +261,7 @@ void Sailread::reward() {
 
 void Sailread::celebrate() {
   colourSweep();
-  sv_.sound().musicRefillEvent(true);
-  sv_.playTune(kTuneParts[0]);  // background music: the monsters walk while it sounds
+  sv_.startBackgroundMusic(kTuneParts, kRefillThreshold);  // the monsters walk while it sounds
   sv_.clearScreen();
   walker_frame_ = 0;
   step_ = kStepPixels;
@@ -293,7 +278,7 @@ void Sailread::celebrate() {
   walkAcross(kWalkRight, kWalkLeft + 2);
   // The walkers stay where they stopped; the new game's first step clears them.
   sv_.playTune(kForegroundAgain);
-  sv_.sound().musicRefillEvent(false);
+  sv_.stopBackgroundMusic();
 }
 
 void Sailread::colourSweep() {
@@ -324,16 +309,6 @@ void Sailread::walkAcross(int from_x, int to_x) {
 void Sailread::putWalkers(int frame, int x_a, int x_b) {
   sv_.putPicture(x_a, row_a_, art_.frame(sailread_art::Group::walker_a, frame), PutMode::Xor);
   sv_.putPicture(x_b, row_b_, art_.frame(sailread_art::Group::walker_b, frame), PutMode::Xor);
-}
-
-void Sailread::musicRefill() {
-  if (part_counter_ >= 2 && part_counter_ <= kTunePartCount) {
-    sv_.playTune(kTuneParts[part_counter_ - 1]);
-  } else {
-    // The last part is queued: the notes still waiting play out.
-    sv_.sound().musicRefillEvent(false);
-  }
-  ++part_counter_;
 }
 
 const ProgramEntry kSailreadProgram = {

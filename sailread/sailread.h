@@ -17,7 +17,6 @@ namespace playden {
 class Sailread {
  public:
   explicit Sailread(Services& services) : sv_(services) {}
-  ~Sailread();
   Sailread(const Sailread&) = delete;
   Sailread& operator=(const Sailread&) = delete;
 
@@ -38,7 +37,6 @@ class Sailread {
   void computeLevel();
   const char* wordFileOfLevel() const;
   void readWordFile();
-  void setUpCelebrationTune();
   void setUpScreen();
   void showTitleWhileLoading();
   void loadRewards(int first, int last);
@@ -66,7 +64,6 @@ class Sailread {
   void colourSweep();
   void walkAcross(int from_x, int to_x);
   void putWalkers(int frame, int x_a, int x_b);
-  void musicRefill();
 
   Services& sv_;
 
@@ -87,7 +84,6 @@ class Sailread {
   int16_t slots_filled_ = 0;  // s
 
   // The ending.
-  int16_t part_counter_ = 0;  // t
   int16_t walker_frame_ = 0;  // f
   int16_t step_ = 0;          // d
   int16_t row_a_ = 0, row_b_ = 0;

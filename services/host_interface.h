@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "services/console.h"
 
@@ -42,8 +43,10 @@ class HostInterface {
   // A seed taken from the time of day.
   virtual uint32_t timeOfDaySeed() = 0;
 
-  // The directory in which bare file names are opened.
-  virtual std::string currentDirectory() { return "."; }
+  // The bytes of the word file a program names by `bare_name` (already checked to hold no
+  // folder), from wherever this host keeps files. A file it cannot give is error 53 (RunError),
+  // with the reason in the detail.
+  virtual std::string readWordFile(std::string_view bare_name) = 0;
 
   // An error nobody handled, after its message has been printed on the screen.
   virtual void reportUnhandledError(const std::string& message) { (void)message; }

@@ -4,6 +4,7 @@
 
 #include "services/host_interface.h"
 #include "services/services.h"
+#include "services/sound_access.h"
 
 namespace playden {
 
@@ -46,14 +47,12 @@ std::string Services::dataText() {
 }
 
 TextFile Services::openTextFile(std::string_view bare_name) {
-  // Files are opened by bare name only, in the current directory: a name cannot reach elsewhere.
+  // Files are named by bare name only, and the host finds them: a name cannot reach elsewhere.
   if (bare_name.empty() || bare_name.find('/') != std::string_view::npos || bare_name == "." ||
       bare_name == ".." || bare_name.find('\0') != std::string_view::npos) {
     raiseError(error_code::kBadFileName);
   }
-  const std::string path = findFileIgnoringCase(host_.currentDirectory(), bare_name);
-  if (path.empty()) raiseError(error_code::kFileNotFound, std::string(bare_name));
-  return TextFile::open(path);
+  return TextFile::fromBytes(host_.readWordFile(bare_name));
 }
 
 std::string Services::commandTail() {
@@ -81,7 +80,7 @@ int runProgram(HostInterface& host, BuiltinData data, const std::function<void(S
   struct CutSound {
     Sound& sound;
     ~CutSound() { sound.cut(); }
-  } cut_sound{services.sound()};
+  } cut_sound{soundOf(services)};
   try {
     program(services);
     return 0;

@@ -83,9 +83,16 @@ class Services {
   void pollPoint();
 
   // --- Sound ----------------------------------------------------------------------------
-  Sound& sound() { return sound_; }
   void playTune(std::string_view tune) { sound_.playTune(tune); }
   void playTone(int freq_hz, double duration_ticks) { sound_.playTone(freq_hz, duration_ticks); }
+  // Background music in parts: plays the first part now, and each next one when the note queue
+  // falls below `refill_threshold` entries, at a polling point between the program's steps, until
+  // the last part is queued. The parts are the program's constants (they must outlive the music)
+  // and set background mode themselves ("MB"). Music already queued keeps playing when the
+  // refilling stops; it stops with stopBackgroundMusic(), or when the program ends.
+  void startBackgroundMusic(std::span<const std::string_view> parts, int refill_threshold);
+  // No further part is queued; what is queued plays out.
+  void stopBackgroundMusic();
 
   // --- Numbers --------------------------------------------------------------------------
   void randomize();  // seed from the time of day
@@ -136,7 +143,10 @@ class Services {
     Services& sv_;
   };
 
+  friend class SoundAccess;  // the layer's own tools and tests: services/sound_access.h
+
   void idleUntil(int64_t deadline_ns, IdleReason reason);
+  void queueNextMusicPart();
   int64_t nextTickNs();
   void touchScreen();
 
@@ -148,6 +158,8 @@ class Services {
   Random random_;
   SoundLink sound_link_{*this};
   Sound sound_{sound_link_};
+  std::span<const std::string_view> music_parts_;
+  std::size_t music_next_part_ = 0;  // index of the part the next refill queues
 };
 
 // Runs a program on a host: handles `end`, a closed window and an unhandled error (whose message

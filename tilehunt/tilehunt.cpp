@@ -56,8 +56,7 @@ constexpr int kParadeEnd = 70;  // the parade has crossed once x falls below thi
 
 // The parade tune, queued part by part by the music-refill handler while the parade marches.
 constexpr int kRefillThreshold = 4;
-constexpr int kTunePartCount = 4;
-constexpr std::string_view kTuneParts[kTunePartCount] = {
+constexpr std::string_view kTuneParts[] = {
     "T80 O2 MB MS L8 O1AO2C#E4 O1A16P16O2 C#16E5. O1AO2C#E4 O1A16P16O2C#16E5.",
     "T80 O2 MB MS L8 DF#A4 D16P16F#16A5. O1 AO2C#E4 O1A16P16O2C#16E5",
     "T80 O2 MB MS L8 E16E16E8 E16E16E8",
@@ -73,11 +72,6 @@ const Tilehunt::Level Tilehunt::kLevelTable[4] = {
     {"TILE3.WRD", 0, {250, 1, {Group::clown}, {1, 2, 3, 4}}},
     {"TILE4.WRD", 6, {280, 3, {Group::scissors, Group::pinwheel, Group::bicycle}, {1, 2, 3, 2}}},
 };
-
-Tilehunt::~Tilehunt() {
-  // The refill handler refers to this object: it must not be called once the game is gone.
-  sv_.sound().musicRefillEvent(false);
-}
 
 void Tilehunt::run() {
   sv_.graphicsScreen();
@@ -161,8 +155,7 @@ void Tilehunt::errorHandler(int code) {
 // --- Game, set and turn ---------------------------------------------------------------------
 
 void Tilehunt::game() {
-  sv_.sound().musicRefillEvent(false);
-  sv_.sound().registerMusicRefill(kRefillThreshold, [this] { musicRefill(); });
+  sv_.stopBackgroundMusic();  // what the last parade left queued plays out, and nothing more
   fillWordPool();
   mark_row_ = kFirstMarkRow;
   while (pool_size_ >= kBoxes) playSet();
@@ -332,9 +325,7 @@ void Tilehunt::markProgress() {
 // --- The parade and its tune ----------------------------------------------------------------
 
 void Tilehunt::parade() {
-  sv_.sound().musicRefillEvent(true);
-  part_counter_ = 2;
-  sv_.playTune(kTuneParts[0]);  // background music: the parade moves while it sounds
+  sv_.startBackgroundMusic(kTuneParts, kRefillThreshold);  // the parade moves while it sounds
   parade_x_ = level().parade.start_x;
   drawFrame(1);
   shortPause();
@@ -368,16 +359,6 @@ void Tilehunt::putFrame(int k, PutMode mode) {
 }
 
 void Tilehunt::shortPause() { sv_.tickCounterWait(kShortPauseTicks); }
-
-void Tilehunt::musicRefill() {
-  if (part_counter_ >= 1 && part_counter_ <= kTunePartCount) {
-    sv_.playTune(kTuneParts[part_counter_ - 1]);
-  } else {
-    // The last part is queued: the notes still waiting play out.
-    sv_.sound().musicRefillEvent(false);
-  }
-  ++part_counter_;
-}
 
 const ProgramEntry kTilehuntProgram = {
     "TILEHUNT",

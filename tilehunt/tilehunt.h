@@ -16,7 +16,6 @@ namespace playden {
 class Tilehunt {
  public:
   explicit Tilehunt(Services& services) : sv_(services) {}
-  ~Tilehunt();
   Tilehunt(const Tilehunt&) = delete;
   Tilehunt& operator=(const Tilehunt&) = delete;
 
@@ -88,7 +87,6 @@ class Tilehunt {
   void eraseFrame(int k);
   void putFrame(int k, PutMode mode);
   void shortPause();
-  void musicRefill();
 
   const Level& level() const { return kLevelTable[level_ - 1]; }
 
@@ -118,7 +116,6 @@ class Tilehunt {
 
   // The parade.
   int16_t parade_x_ = 0;
-  int16_t part_counter_ = 0;
 };
 
 // This program's row of the program table (programs/program_table.h).

@@ -15,6 +15,7 @@
 #include "services/host/shared_console.h"
 #include "services/host/speaker_audio.h"
 #include "services/services.h"
+#include "services/sound_access.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ namespace {
 int playTunes(playden::HostInterface& host, const std::vector<std::string>& tunes) {
   return playden::runProgram(host, {}, [&](playden::Services& services) {
     for (const std::string& tune : tunes) services.playTune(tune);
-    services.sound().waitForSilence();
+    soundOf(services).waitForSilence();
   });
 }
 

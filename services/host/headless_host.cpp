@@ -1,6 +1,7 @@
 #include "services/host/headless_host.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <unordered_map>
 
@@ -8,6 +9,7 @@
 #include "services/clock.h"
 #include "services/host/child_rules.h"
 #include "services/host/console_teletype.h"
+#include "services/host/folder_files.h"
 #include "services/png.h"
 #include "services/render.h"
 #include "services/wav.h"
@@ -170,6 +172,17 @@ void HeadlessHost::holdFailedChildScreen() {
     idleUntil(std::min(until, nowNs() + ticksToNs(1)), IdleReason::TickWait);
   }
   console_->key_head.store(console_->key_tail.load());
+}
+
+std::string HeadlessHost::readWordFile(std::string_view bare_name) {
+  for (const auto& [name, bytes] : files_) {
+    bool same = name.size() == bare_name.size();
+    for (std::size_t i = 0; i < name.size() && same; ++i) {
+      same = std::tolower(static_cast<unsigned char>(name[i])) == std::tolower(static_cast<unsigned char>(bare_name[i]));
+    }
+    if (same) return bytes.substr(0, TextFile::kMaxFileBytes);
+  }
+  return readFolderFile(directory_, bare_name);
 }
 
 char HeadlessHost::charAt(int row, int column) const {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <span>
@@ -77,7 +78,10 @@ class HeadlessHost : public HostInterface {
   int pixel(int x, int y) const { return console_->pixels[y][x]; }
   bool writeScreenshot(const std::string& path) const;
 
+  // Word files: those put in memory by name (found without regard to case), else those of the
+  // folder given, found and read as the window host reads the current folder.
   void setDirectory(std::string directory) { directory_ = std::move(directory); }
+  void putFile(const std::string& bare_name, std::string bytes) { files_[bare_name] = std::move(bytes); }
 
   // --- The speaker ----------------------------------------------------------------------
   // Every speaker event the program has written, in the order written (see speaker_synth.h for
@@ -95,7 +99,7 @@ class HeadlessHost : public HostInterface {
   int runChild(const std::string& command_line) override;
   std::string commandLineTail() override { return command_tail_; }
   uint32_t timeOfDaySeed() override { return seed_; }
-  std::string currentDirectory() override { return directory_; }
+  std::string readWordFile(std::string_view bare_name) override;
   void reportUnhandledError(const std::string& message) override { unhandled_error_ = message; }
 
  private:
@@ -118,6 +122,7 @@ class HeadlessHost : public HostInterface {
   std::string command_tail_;
   uint32_t seed_;
   std::string directory_ = ".";
+  std::map<std::string, std::string> files_;
   std::vector<TimedKey> timed_keys_;  // sorted by time
   std::deque<uint16_t> wait_keys_;
   std::vector<TextKey> text_keys_;

@@ -10,6 +10,7 @@
 
 #include "services/host/child_process.h"
 #include "services/host/console_teletype.h"
+#include "services/host/folder_files.h"
 #include "services/speaker_synth.h"
 
 namespace playden {
@@ -34,6 +35,8 @@ RealTimeHost::~RealTimeHost() {
 }
 
 int64_t RealTimeHost::nowNs() { return monotonicNs() - console_.epoch_ns; }
+
+std::string RealTimeHost::readWordFile(std::string_view bare_name) { return readFolderFile(".", bare_name); }
 
 uint32_t RealTimeHost::timeOfDaySeed() {
   timespec ts{};

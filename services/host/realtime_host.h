@@ -47,6 +47,8 @@ class RealTimeHost : public HostInterface {
   int runChild(const std::string& command_line) override;
   std::string commandLineTail() override { return options_.command_tail; }
   uint32_t timeOfDaySeed() override;
+  // Word files come from the current folder, as a program started there expects.
+  std::string readWordFile(std::string_view bare_name) override;
   void reportUnhandledError(const std::string& message) override;
 
   // Wakes the window's watchers when the screen or the speaker timeline changed since the last

@@ -12,7 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "services/text_file.h"
+#include "services/host/folder_files.h"
 
 namespace playden {
 

@@ -2,6 +2,7 @@
 // compile, so that a refusal of the other files here is never a broken command line.
 #include <algorithm>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "services/charset.h"
@@ -14,5 +15,8 @@ void cleanProgram(Services& sv) {
   sv.printText(pc("café ") + words.front());
   if (sv.readKey() == keyText(keys::kEsc)) sv.end();
   sv.tickCounterWait(2);
+  static constexpr std::string_view kParts[] = {"MB T120 L8 CDE", "MB T120 L8 FGA"};
+  sv.startBackgroundMusic(kParts, 2);
+  sv.stopBackgroundMusic();
 }
 }  // namespace playden

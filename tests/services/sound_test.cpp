@@ -14,6 +14,7 @@
 #include "services/clock.h"
 #include "services/host/headless_host.h"
 #include "services/services.h"
+#include "services/sound_access.h"
 #include "services/speaker_synth.h"
 
 namespace playden {
@@ -66,8 +67,8 @@ TEST(TuneNotation, TunesOfTheGamesHaveTheirLengthsAndEntryCounts) {
     const auto host = runOnHost([&](Services& sv, HeadlessHost& h) {
       sv.playTune(c.tune);
       returned_ns = h.nowNs();
-      queued = sv.sound().queueLength();
-      sv.sound().waitForSilence();
+      queued = soundOf(sv).queueLength();
+      soundOf(sv).waitForSilence();
     });
     EXPECT_EQ(returned_ns, 0) << c.tune << ": background tunes return at once";
     EXPECT_EQ(queued, c.entries) << c.tune;
@@ -156,8 +157,8 @@ TEST(TuneNotation, ABadTuneThroughTheServiceChangesNothingAndIsReported) {
     } catch (const RunError& e) {
       EXPECT_EQ(e.code(), error_code::kIllegalFunctionCall);
     }
-    queued = sv.sound().queueLength();
-    background = sv.sound().backgroundMode();
+    queued = soundOf(sv).queueLength();
+    background = soundOf(sv).backgroundMode();
     sv.playTone(10, 1);  // below the speaker's range
   });
   EXPECT_EQ(queued, 0);
@@ -176,7 +177,7 @@ TEST(Sound, ForegroundToneRequestWaitsForTheSoundingToneThenReturnsAsItsOwnStart
       sv.playTone(freq, 2);
       returned.push_back(h.nowNs());
     }
-    sv.sound().waitForSilence();
+    soundOf(sv).waitForSilence();
   });
   EXPECT_EQ(returned, (std::vector<int64_t>{0, ticksToNs(2), 2 * ticksToNs(2)}));
   const auto& events = host->speakerEvents();
@@ -194,7 +195,7 @@ TEST(Sound, StaccatoEighthAtTempo80SoundsFor281MsOfIts375) {
   const auto host = runOnHost([&](Services& sv, HeadlessHost& h) {
     sv.playTune("T80 O2 MS L8 AA");
     returned = h.nowNs();
-    sv.sound().waitForSilence();
+    soundOf(sv).waitForSilence();
   });
   const auto& events = host->speakerEvents();
   ASSERT_EQ(events.size(), 2u);
@@ -219,7 +220,7 @@ TEST(Sound, DurationZeroSilencesTheSoundingToneAtOnceAndTheNextToneNeedNotWait) 
       cut_returned = h.nowNs();
       sv.playTone(900, 1);
       next_started = h.nowNs();
-      sv.sound().waitForSilence();
+      soundOf(sv).waitForSilence();
     });
     EXPECT_EQ(cut_returned, c.cut_after_ns);
     EXPECT_EQ(next_started, c.cut_after_ns);
@@ -301,12 +302,12 @@ TEST(Sound, ForegroundStringWithoutNotesReturnsAtOnceAndPutsTonesBackInTheForegr
     bool background_before = false, background_after = true;
     runOnHost([&](Services& sv, HeadlessHost& h) {
       sv.playTune(kParadeParts[2]);
-      background_before = sv.sound().backgroundMode();
-      if (!music_playing) sv.sound().waitForSilence();
+      background_before = soundOf(sv).backgroundMode();
+      if (!music_playing) soundOf(sv).waitForSilence();
       const int64_t before = h.nowNs();
       sv.playTune("T180 O2 MF");
       returned = h.nowNs() - before;
-      background_after = sv.sound().backgroundMode();
+      background_after = soundOf(sv).backgroundMode();
       sv.playTone(500, 1);
       first_tone = h.nowNs();
       sv.playTone(500, 1);
@@ -327,10 +328,10 @@ TEST(Sound, InBackgroundModeTonesAreQueuedAndReturnAtOnce) {
     sv.playTune("MB");
     for (int freq : {510, 520, 530}) {
       sv.playTone(freq, 1);
-      lengths.push_back(sv.sound().queueLength());
+      lengths.push_back(soundOf(sv).queueLength());
     }
     EXPECT_EQ(h.nowNs(), 0);
-    sv.sound().waitForSilence();
+    soundOf(sv).waitForSilence();
   });
   EXPECT_EQ(lengths, (std::vector<int>{1, 2, 3}));
   EXPECT_EQ(host->nowNs(), 3 * ticksToNs(1));
@@ -343,7 +344,7 @@ TEST(Sound, AFullQueueMakesTheRequestWaitForRoom) {
   runOnHost([&](Services& sv, HeadlessHost& h) {
     sv.playTune("MB T120 L4 " + std::string(Sound::kQueueCapacity + 6, 'C'));
     returned = h.nowNs();
-    queued = sv.sound().queueLength();
+    queued = soundOf(sv).queueLength();
   });
   static_assert(Sound::kQueueCapacity >= 24);
   EXPECT_EQ(returned, 6 * 500 * kMs);
@@ -365,21 +366,21 @@ std::vector<HandlerCall> playPiece(Services& sv, HeadlessHost& host, int thresho
   std::vector<HandlerCall> calls;
   const int k = static_cast<int>(parts.size());
   int counter = 0;
-  sv.sound().musicRefillEvent(false);
-  sv.sound().registerMusicRefill(threshold, [&] {
-    calls.push_back({counter, sv.sound().queueLength(), host.nowNs()});
+  soundOf(sv).musicRefillEvent(false);
+  soundOf(sv).registerMusicRefill(threshold, [&] {
+    calls.push_back({counter, soundOf(sv).queueLength(), host.nowNs()});
     if (counter <= k) {
       sv.playTune(parts[counter - 1]);
     } else {
-      sv.sound().musicRefillEvent(false);
+      soundOf(sv).musicRefillEvent(false);
     }
     ++counter;
   });
   counter = 2;
-  sv.sound().musicRefillEvent(true);
+  soundOf(sv).musicRefillEvent(true);
   sv.playTune(parts[0]);
-  while (sv.sound().queueLength() > 0) sv.tickCounterWait(2);
-  end_ns = sv.sound().scheduledUntilNs();
+  while (soundOf(sv).queueLength() > 0) sv.tickCounterWait(2);
+  end_ns = soundOf(sv).scheduledUntilNs();
   return calls;
 }
 
@@ -398,7 +399,7 @@ TEST(MusicRefill, PartCounterProtocolQueuesEveryPartWithoutAGapAndThenSwitchesIt
     int64_t end_ns = 0;
     runOnHost([&](Services& sv, HeadlessHost& host) {
       calls = playPiece(sv, host, piece.threshold, piece.parts, end_ns);
-      background_after = sv.sound().backgroundMode();
+      background_after = soundOf(sv).backgroundMode();
     });
     const int k = static_cast<int>(piece.parts.size());
     ASSERT_EQ(static_cast<int>(calls.size()), k) << "a call for each later part and one that switches delivery off";
@@ -419,8 +420,8 @@ TEST(MusicRefill, CelebrationQueuesPartSixWhenFiveEntriesOfPartFiveRemain) {
   runOnHost([&](Services& sv, HeadlessHost& host) {
     calls = playPiece(sv, host, 6, {std::begin(kCelebrationParts), std::end(kCelebrationParts)}, end_ns);
     sv.playTune("T180 O2 MF");
-    sv.sound().musicRefillEvent(false);
-    EXPECT_FALSE(sv.sound().backgroundMode());
+    soundOf(sv).musicRefillEvent(false);
+    EXPECT_FALSE(soundOf(sv).backgroundMode());
   });
   ASSERT_EQ(calls.size(), 6u);
   // Tune parts 1-4 and 8 entries of part 5 have finished: 11.667 s + 8 of part 5's entries.
@@ -434,7 +435,7 @@ TEST(MusicRefill, EventsAreDroppedWhileOffAndNeverDeliveredInsideTheHandler) {
   std::vector<int64_t> called_at, returned_at;
   int depth = 0, deepest = 0;
   runOnHost([&](Services& sv, HeadlessHost& h) {
-    sv.sound().registerMusicRefill(3, [&] {
+    soundOf(sv).registerMusicRefill(3, [&] {
       deepest = std::max(deepest, ++depth);
       called_at.push_back(h.nowNs());
       if (called_at.size() == 1) {
@@ -447,12 +448,12 @@ TEST(MusicRefill, EventsAreDroppedWhileOffAndNeverDeliveredInsideTheHandler) {
     // Off: the fall at 1.0 s is dropped, even though delivery is switched on soon after.
     sv.playTune("MB T120 L4 CCCC");
     h.idleUntil(1200 * kMs, IdleReason::TickWait);
-    sv.sound().musicRefillEvent(true);
-    sv.sound().waitForSilence();
+    soundOf(sv).musicRefillEvent(true);
+    soundOf(sv).waitForSilence();
     EXPECT_TRUE(called_at.empty());
     // On: delivered at 1.0 s; the event raised at 1.5 s waits until the handler has returned.
     sv.playTune("CCCC");
-    sv.sound().waitForSilence();
+    soundOf(sv).waitForSilence();
   });
   ASSERT_EQ(called_at.size(), 2u);
   EXPECT_EQ(called_at[0], 2000 * kMs + 1000 * kMs);
@@ -549,7 +550,7 @@ class SpeakerWav : public ::testing::Test {
     HeadlessHost host;
     host.run({}, [&](Services& sv) {
       sv.playTune(tune);
-      sv.sound().waitForSilence();
+      soundOf(sv).waitForSilence();
     });
     EXPECT_TRUE(host.writeWav(path, 0, host.nowNs(), kRate));
     return path;

@@ -10,6 +10,7 @@
 
 #include "services/charset.h"
 #include "services/errors.h"
+#include "services/host/folder_files.h"
 #include "services/host/headless_host.h"
 #include "services/random.h"
 
@@ -123,7 +124,7 @@ TEST_F(TextFileOnDisk, OnlyARegularFileIsAWordFileAndNothingElseBlocksOrReadsFor
   for (const auto& c : cases) EXPECT_EQ(firstItemOf(c.name), c.first_item) << c.name;
   alarm(0);
   try {
-    TextFile::open((dir_ / "PIPE.WRD").string());
+    readFolderFile(dir_.string(), "PIPE.WRD");
     ADD_FAILURE() << "a pipe was read";
   } catch (const RunError& e) {
     EXPECT_NE(std::string(e.what()).find("is a pipe, not a word file"), std::string::npos) << e.what();

@@ -1,0 +1,22 @@
+// Word files read from a folder of the machine, for the hosts that have one: the window host reads
+// the current folder, the headless host the folder a test gives it. Programs name a word file by
+// its bare name and get its bytes through the host; only this file opens it.
+#pragma once
+
+#include "services/host/host_layer.h"
+
+#include <string>
+#include <string_view>
+
+namespace playden {
+
+// Finds `bare_name` in `directory`: the exact name, else the one entry whose name matches it
+// without regard to case. Returns the path, or "" if there is none.
+std::string findFileIgnoringCase(const std::string& directory, std::string_view bare_name);
+
+// The bytes of the word file `bare_name` in `folder` (found as above), at most
+// TextFile::kMaxFileBytes of them. A missing or unreadable file, and anything that is not a
+// regular file (a folder, a pipe, a device), is error 53 with the reason in its detail.
+std::string readFolderFile(const std::string& folder, std::string_view bare_name);
+
+}  // namespace playden
