@@ -70,7 +70,7 @@ void Sailread::run() {
     newGame();
     wordLoop();
   } catch (const RunError& error) {
-    errorHandler(error.code());
+    sv_.endOnWordFileError(error.code(), "SAILEDIT");
   }
 }
 
@@ -142,16 +142,6 @@ void Sailread::waitForFirstKey() {
   // Keys typed while the title was built are dropped; any key then starts, the quit keys too.
   sv_.flushKeyboard();
   sv_.waitKey();
-}
-
-void Sailread::errorHandler(int code) {
-  if (code == error_code::kFileNotFound) {
-    sv_.printText("Word File missing . . . run SAILEDIT");
-  } else {
-    sv_.printText("Error type ", false);
-    sv_.printNumber(code, true);
-  }
-  sv_.endAfterError();
 }
 
 // --- The drill ------------------------------------------------------------------------------

@@ -43,7 +43,6 @@ class Sailread {
   void loadBorderSlotTable();
   void loadWalkerFrames();
   void waitForFirstKey();
-  void errorHandler(int code);
 
   // --- The drill --------------------------------------------------------------------------
   void newGame();

@@ -74,6 +74,18 @@ void Services::raiseError(int code, const std::string& detail) { throw RunError(
 void Services::end() { throw ProgramEnd{0}; }
 void Services::endAfterError() { throw ProgramEnd{1}; }
 
+void Services::endOnWordFileError(int code, std::string_view editor) {
+  if (code == error_code::kFileNotFound) {
+    std::string message = "Word File missing . . . run ";
+    message += editor;
+    printText(message);
+  } else {
+    printText("Error type ", false);
+    printNumber(code, true);
+  }
+  endAfterError();
+}
+
 int runProgram(HostInterface& host, BuiltinData data, const std::function<void(Services&)>& program) {
   Services services(host, data);
   // Nothing of this program's sound carries over into what runs next.

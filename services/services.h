@@ -127,6 +127,10 @@ class Services {
   // Ends the program from its error handler: the screen stays as it is, and the program reports
   // failure, so that its message is kept on screen for a moment instead of wiped at once.
   [[noreturn]] void endAfterError();
+  // The word games' error handler: a word file that is missing asks for the editor that makes
+  // it ("Word File missing . . . run TILEEDIT"); any other error shows its code ("Error type
+  // 62"); then the program ends after the error.
+  [[noreturn]] void endOnWordFileError(int code, std::string_view editor);
 
  private:
   // The sound service's way back into this layer: the clock, the polling point, idle waits and

@@ -91,7 +91,7 @@ void Tilehunt::run() {
     sv_.clearScreen();
     for (;;) game();
   } catch (const RunError& error) {
-    errorHandler(error.code());
+    sv_.endOnWordFileError(error.code(), "TILEEDIT");
   }
 }
 
@@ -140,16 +140,6 @@ void Tilehunt::loadPictures() {
 void Tilehunt::showPrompt() {
   sv_.printText("");
   sv_.printText("       Now, press a key to begin . . .");
-}
-
-void Tilehunt::errorHandler(int code) {
-  if (code == error_code::kFileNotFound) {
-    sv_.printText("Word File missing . . . run TILEEDIT");
-  } else {
-    sv_.printText("Error type ", false);
-    sv_.printNumber(code, true);
-  }
-  sv_.endAfterError();
 }
 
 // --- Game, set and turn ---------------------------------------------------------------------

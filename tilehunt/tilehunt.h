@@ -52,7 +52,6 @@ class Tilehunt {
   void showTitle();
   void loadPictures();
   void showPrompt();
-  void errorHandler(int code);
 
   // --- Game, set and turn -----------------------------------------------------------------
   void game();

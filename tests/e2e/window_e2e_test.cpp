@@ -506,75 +506,56 @@ int loudSamples(const std::string& audio_file) {
   return loud;
 }
 
-TEST_F(WindowEndToEnd, ActivityRunsInTheLaunchersWindowAndTheMenuComesBack) {
-  if (!haveTilehunt()) GTEST_SKIP() << "TILEHUNT is not built";
+// Each game from its menu letter: its title in the launcher's window (no window of its own), the
+// key that starts it, and the key that quits it where it waits for an answer. A quit key typed
+// while a game shows something (a preview, a blinking marker) is dropped, so it is typed again
+// until the menu is back.
+struct GameFromTheMenu {
+  const char* letter;
+  const char* program;
+  const char* title;   // the title's name line
+  const char* prompt;  // the title's line that asks for a key
+  const char* start_key;
+  const char* quit_key;
+};
+const GameFromTheMenu kGamesFromTheMenu[] = {
+    {"k", "TILEHUNT", "Boxes --  1", "Now, press a key to begin . . .", "space", "plus"},
+    // Esc starts the reading drill like any key, and quits it at a word.
+    {"g", "SAILREAD", "ZORID  1", "Now, press a key to begin . . .", "Escape", "Escape"},
+    // '+' starts the parcel game like any key, and quits it in its main loop.
+    {"o", "PARCEL1", "PARCEL -- 1", "Press any key to start!", "plus", "plus"},
+};
+
+TEST_F(WindowEndToEnd, EachGameRunsInTheLaunchersWindowAndItsQuitKeyBringsTheMenuBack) {
+  for (const auto& game : kGamesFromTheMenu) {
+    if (access((kBinDir + "/" + game.program).c_str(), X_OK) != 0) GTEST_SKIP() << game.program << " is not built";
+  }
   const std::string audio_file = "/tmp/playden-e2e-audio-" + std::to_string(getpid()) + ".raw";
   Program launcher({kBinDir + "/PLAYDEN", "Welcome", "back"}, kWordsDir, audio_file);
   const auto window = menuWindow(launcher, kBanner);
   ASSERT_TRUE(window);
-
-  press(*window, "k");
-  const auto title = waitFor(*window, 320, isTitle("Boxes --  1", "Now, press a key to begin . . ."));
-  ASSERT_TRUE(title) << "TILEHUNT 1 did not show its title in the launcher's window";
-  EXPECT_EQ(windowsNamed("PLAYDEN"), 1);
-  EXPECT_EQ(windowsNamed("TILEHUNT"), 0) << "the child opened a window of its own";
-
-  // Into the game; "+" ends it where it waits for a box digit (a "+" typed while it shows its
-  // boxes is flushed away, so it is typed again until the game has ended).
-  press(*window, "space");
-  std::optional<Screen> menu;
-  for (int attempt = 0; attempt < 20 && !menu; ++attempt) {
-    pause(1.0);
-    press(*window, "plus");
-    menu = waitFor(*window, 320, isMenu(kBanner), 1.5);
+  for (const auto& game : kGamesFromTheMenu) {
+    SCOPED_TRACE(game.program);
+    press(*window, game.letter);
+    const auto title = waitFor(*window, 320, isTitle(game.title, game.prompt));
+    ASSERT_TRUE(title) << "no title in the launcher's window";
+    EXPECT_EQ(windowsNamed("PLAYDEN"), 1);
+    EXPECT_EQ(windowsNamed(game.program), 0) << "the child opened a window of its own";
+    press(*window, game.start_key);
+    ASSERT_TRUE(waitFor(*window, 320, [&](const Screen& s) { return !s.shows(kWhite, game.prompt); }))
+        << "the start key did not start the game";
+    std::optional<Screen> menu;
+    for (int attempt = 0; attempt < 20 && !menu; ++attempt) {
+      pause(0.5);
+      press(*window, game.quit_key);
+      menu = waitFor(*window, 320, isMenu(kBanner), 1.5);
+    }
+    ASSERT_TRUE(menu) << "after the quit key, " << menuShown(*window, kBanner, 0).message();
   }
-  ASSERT_TRUE(menu) << "after '+', " << menuShown(*window, kBanner, 0).message();
-
   quitFromMenu(launcher, *window);
-  // The game's tones, written by the child, came out of the launcher's audio device.
+  // The games' tones, written by the children, came out of the launcher's audio device.
   EXPECT_GT(loudSamples(audio_file), 1000);
   std::remove(audio_file.c_str());
-}
-
-TEST_F(WindowEndToEnd, ReadingDrillRunsFromTheMenuAndEscBringsTheMenuBack) {
-  if (access((kBinDir + "/SAILREAD").c_str(), X_OK) != 0) GTEST_SKIP() << "SAILREAD is not built";
-  Program launcher({kBinDir + "/PLAYDEN"}, kWordsDir);
-  const auto window = menuWindow(launcher);
-  ASSERT_TRUE(window);
-
-  press(*window, "g");
-  const auto title = waitFor(*window, 320, isTitle("ZORID  1", "Now, press a key to begin . . ."));
-  ASSERT_TRUE(title) << "SAILREAD 1 did not show its title in the launcher's window";
-  EXPECT_EQ(windowsNamed("SAILREAD"), 0) << "the child opened a window of its own";
-
-  // Esc at the title starts the drill; at a word it quits, and the menu comes back.
-  press(*window, "Escape");
-  ASSERT_TRUE(waitFor(*window, 320, [](const Screen& s) { return !s.shows(kWhite, "Now, press a key to begin"); }));
-  pause(0.5);
-  press(*window, "Escape");
-  ASSERT_TRUE(menuShown(*window)) << "after Esc";
-  quitFromMenu(launcher, *window);
-}
-
-TEST_F(WindowEndToEnd, ParcelGameRunsFromTheMenuAndPlusBringsTheMenuBack) {
-  if (access((kBinDir + "/PARCEL1").c_str(), X_OK) != 0) GTEST_SKIP() << "PARCEL1 is not built";
-  Program launcher({kBinDir + "/PLAYDEN"}, kWordsDir);
-  const auto window = menuWindow(launcher);
-  ASSERT_TRUE(window);
-
-  press(*window, "o");
-  const auto title = waitFor(*window, 320, isTitle("PARCEL -- 1", "Press any key to start!"));
-  ASSERT_TRUE(title) << "PARCEL1 did not show its title in the launcher's window";
-  EXPECT_EQ(windowsNamed("PARCEL1"), 0) << "the child opened a window of its own";
-
-  // '+' at the title starts the game like any key; in the game it quits, and the menu comes back.
-  press(*window, "plus");
-  const auto turn = waitFor(*window, 320, isTitle("Destination  :", "Spacebar = power"));
-  ASSERT_TRUE(turn) << "the first turn did not come";
-  pause(7);  // the destination's marker blinks 36 times first, and keys typed meanwhile are dropped
-  press(*window, "plus");
-  ASSERT_TRUE(menuShown(*window)) << "after '+'";
-  quitFromMenu(launcher, *window);
 }
 
 TEST_F(WindowEndToEnd, PlaydenStartedAnywhereRunsTheMenuInTheUsersWordFolder) {
@@ -624,31 +605,25 @@ TEST_F(WindowEndToEnd, PlaydenStartedAnywhereRunsTheMenuInTheUsersWordFolder) {
   std::filesystem::remove_all(home);
 }
 
-TEST_F(WindowEndToEnd, ClosingTheWindowEndsTheLauncherAndItsChild) {
+TEST_F(WindowEndToEnd, ClosingTheWindowOrDestroyingItFromOutsideEndsTheLauncherAndItsChild) {
   if (!haveTilehunt()) GTEST_SKIP() << "TILEHUNT is not built";
-  Program launcher({kBinDir + "/PLAYDEN"}, kWordsDir);
-  const auto window = menuWindow(launcher);
-  ASSERT_TRUE(window);
-  press(*window, "k");
-  ASSERT_TRUE(waitFor(*window, 320, isTitle("Boxes --  1", "Now, press a key to begin")));
+  const struct {
+    const char* how;
+    bool (*end_window)(unsigned long window);
+  } ways[] = {{"closed", sendCloseRequest}, {"destroyed from outside", destroyWindow}};
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.how);
+    Program launcher({kBinDir + "/PLAYDEN"}, kWordsDir);
+    const auto window = menuWindow(launcher);
+    ASSERT_TRUE(window);
+    press(*window, "k");
+    ASSERT_TRUE(waitFor(*window, 320, isTitle("Boxes --  1", "Now, press a key to begin")));
 
-  ASSERT_TRUE(sendCloseRequest(std::strtoul(window->id.c_str(), nullptr, 10)));
-  EXPECT_EQ(launcher.waitExit(3), std::optional<int>(0));
-  EXPECT_TRUE(launcher.leftBehind().empty());
-}
-
-TEST_F(WindowEndToEnd, AWindowDestroyedFromOutsideEndsTheLauncherAndItsChildLikeAClose) {
-  if (!haveTilehunt()) GTEST_SKIP() << "TILEHUNT is not built";
-  Program launcher({kBinDir + "/PLAYDEN"}, kWordsDir);
-  const auto window = menuWindow(launcher);
-  ASSERT_TRUE(window);
-  press(*window, "k");
-  ASSERT_TRUE(waitFor(*window, 320, isTitle("Boxes --  1", "Now, press a key to begin")));
-
-  ASSERT_TRUE(destroyWindow(std::strtoul(window->id.c_str(), nullptr, 10)));
-  EXPECT_EQ(launcher.waitExit(3), std::optional<int>(0));
-  EXPECT_EQ(launcher.errors(), "") << "a clean end says nothing";
-  EXPECT_TRUE(launcher.leftBehind().empty());
+    ASSERT_TRUE(way.end_window(std::strtoul(window->id.c_str(), nullptr, 10)));
+    EXPECT_EQ(launcher.waitExit(3), std::optional<int>(0));
+    EXPECT_EQ(launcher.errors(), "") << "a clean end says nothing";
+    EXPECT_TRUE(launcher.leftBehind().empty());
+  }
 }
 
 TEST_F(WindowEndToEnd, AProgramThatDoesNotEndWhenItsWindowClosesIsStoppedWithAFailure) {
