@@ -57,8 +57,11 @@ BENCHMARK(BM_ParcelHundredTurns)->DenseRange(1, 4)->Unit(benchmark::kMillisecond
 void BM_ParcelWaitingInTheMainLoop(benchmark::State& state) {
   // The start key is typed once the title shows; the first turn blinks the destination for up to
   // six seconds before the main loop waits.
-  bench::waitInRealTime(state, {{"PARCEL1"}, parcelData(), [](Services& sv) { Parcel(sv, kParcelEditions[0]).run(); },
-                                std::chrono::milliseconds(500), std::chrono::seconds(7)});
+  bench::waitInRealTime(state, {{"PARCEL1"},
+                                parcelData(),
+                                [](Services& sv) { Parcel(sv, kParcelEditions[0]).run(); },
+                                std::chrono::milliseconds(500),
+                                std::chrono::seconds(7)});
 }
 BENCHMARK(BM_ParcelWaitingInTheMainLoop)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
 #endif

@@ -45,8 +45,11 @@ void BM_SailreadWaitingForAWord(benchmark::State& state) {
   std::filesystem::current_path(folder.path());
   // The title is ready at once and drops keys typed before it; its key starts the drill and the
   // first word waits.
-  bench::waitInRealTime(state, {{"SAILREAD", "1"}, sailreadData(), [](Services& sv) { Sailread(sv).run(); },
-                                std::chrono::milliseconds(500), std::chrono::milliseconds(500)});
+  bench::waitInRealTime(state, {{"SAILREAD", "1"},
+                                sailreadData(),
+                                [](Services& sv) { Sailread(sv).run(); },
+                                std::chrono::milliseconds(500),
+                                std::chrono::milliseconds(500)});
   std::filesystem::current_path(here);
 }
 BENCHMARK(BM_SailreadWaitingForAWord)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);

@@ -56,8 +56,11 @@ void BM_TilehuntWaitingForAChoice(benchmark::State& state) {
   std::filesystem::current_path(folder.path());
   // The key that starts the game is typed ahead; start-up, the long pause and four previews take
   // about 10.3 seconds.
-  bench::waitInRealTime(state, {{"TILEHUNT", "1"}, tilehuntData(), [](Services& sv) { Tilehunt(sv).run(); },
-                                std::chrono::milliseconds(0), std::chrono::milliseconds(11500)});
+  bench::waitInRealTime(state, {{"TILEHUNT", "1"},
+                                tilehuntData(),
+                                [](Services& sv) { Tilehunt(sv).run(); },
+                                std::chrono::milliseconds(0),
+                                std::chrono::milliseconds(11500)});
   std::filesystem::current_path(here);
 }
 BENCHMARK(BM_TilehuntWaitingForAChoice)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);

@@ -83,8 +83,7 @@ void checkSpeakerEvent(const SpeakerEvent& ev, std::size_t index) {
   // The event keeps the pitch rounded to whole hertz (half a hertz off, a lot at 31 Hz), and the
   // divisor is a whole number too (well under a hundredth off for any note of the notation).
   const double sounding_hz = kPitHz / ev.pit_divisor;
-  check(std::fabs(sounding_hz - ev.freq_hz) <= 0.5 + 0.01 * ev.freq_hz, "the divisor sounds the event's pitch",
-        which);
+  check(std::fabs(sounding_hz - ev.freq_hz) <= 0.5 + 0.01 * ev.freq_hz, "the divisor sounds the event's pitch", which);
 }
 
 }  // namespace

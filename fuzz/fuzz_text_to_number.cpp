@@ -2,9 +2,9 @@
 // then made an integer. Any text must give a finite number or an overflow error, and the integer
 // must be the nearest one or an overflow error too.
 #include <cmath>
-#include <cstdio>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <exception>
 #include <string>
 #include <string_view>

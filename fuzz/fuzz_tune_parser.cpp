@@ -33,8 +33,8 @@ bool same(const SoundSettings& a, const SoundSettings& b) {
 }
 
 void checkSettingsInRange(const SoundSettings& s, std::string_view tune) {
-  const bool in_range = s.tempo >= 32 && s.tempo <= 255 && s.octave >= 0 && s.octave <= 6 &&
-                        s.default_length >= 1 && s.default_length <= 64 &&
+  const bool in_range = s.tempo >= 32 && s.tempo <= 255 && s.octave >= 0 && s.octave <= 6 && s.default_length >= 1 &&
+                        s.default_length <= 64 &&
                         (s.articulation == Articulation::Normal || s.articulation == Articulation::Legato ||
                          s.articulation == Articulation::Staccato);
   check(in_range, "settings stay in their ranges (tempo 32-255, octave 0-6, length 1-64)", [&] {

@@ -34,12 +34,14 @@ constexpr std::string_view kClosingWords[] = {
 };
 constexpr int kFrameInside = 68;
 static_assert(std::size(kClosingWords) == 21, "the notice is 23 lines with its frame");
-static_assert([] {
-  for (std::string_view words : kClosingWords) {
-    if (words.size() > kFrameInside) return false;
-  }
-  return true;
-}(), "every line fits inside the frame");
+static_assert(
+    [] {
+      for (std::string_view words : kClosingWords) {
+        if (words.size() > kFrameInside) return false;
+      }
+      return true;
+    }(),
+    "every line fits inside the frame");
 }  // namespace
 
 void Launcher::run() {

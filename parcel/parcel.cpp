@@ -2,6 +2,8 @@
 
 namespace playden {
 
+// One edition a row: its title texts, then the numbers in the order of ParcelEdition.
+// clang-format off
 const std::array<ParcelEdition, 4> kParcelEditions = {{
     {1,
      {"                PARCEL -- 1", "        to a state in the U.S.A.", "  Can you count by two's and help me?",
@@ -20,6 +22,7 @@ const std::array<ParcelEdition, 4> kParcelEditions = {{
       "  Try and get it close, but watch out", "  if you have way too many or too few!"},
      true, 5, 3, 4, 4, "                    ", false},
 }};
+// clang-format on
 
 namespace {
 constexpr int kBackground = 1;  // blue
@@ -30,8 +33,8 @@ constexpr int kMachineX = 220, kMachineY = 10;
 constexpr int kParcelX = 248, kHomeY = 130;  // the parcel's home, below the machine's box
 constexpr int kFlightEndY = 54;              // two pixels above the box
 constexpr int kFlightStepY = 2;
-constexpr int kNozzleX = 249, kNozzleY = 31;  // every beam starts here
-constexpr int kMissX = 175, kMissY = 51;      // where the short beam ends, right of the map
+constexpr int kNozzleX = 249, kNozzleY = 31;    // every beam starts here
+constexpr int kMissX = 175, kMissY = 51;        // where the short beam ends, right of the map
 constexpr int kLandedLeft = 9, kLandedUp = 10;  // the landed parcel's corner from the state's point
 constexpr int kMarkerHalf = 2;
 constexpr int kMessageRow = 14, kMessageColumn = 17;
@@ -105,9 +108,22 @@ void Parcel::startUp() {
 
 void Parcel::showTitle() {
   const std::string_view rows[16] = {
-      edition_.title[0], "", "", "       I have a package to mail", "", edition_.title[1], "",
-      "     I need power pellets to do it.", "", edition_.title[2], "", edition_.title[3], "",
-      edition_.title[4], "", "   Remember, press '+' or Esc to quit",
+      edition_.title[0],
+      "",
+      "",
+      "       I have a package to mail",
+      "",
+      edition_.title[1],
+      "",
+      "     I need power pellets to do it.",
+      "",
+      edition_.title[2],
+      "",
+      edition_.title[3],
+      "",
+      edition_.title[4],
+      "",
+      "   Remember, press '+' or Esc to quit",
   };
   for (const std::string_view row : rows) sv_.printText(row);
 }
@@ -277,7 +293,7 @@ void Parcel::success() {
   sv_.putPicture(left, top, art_.parcel, PutMode::Copy);
   for (int i = 0; i < kLandedWaits; ++i) pacingWait(sv_);
   sv_.putPicture(left, top, art_.parcel, PutMode::Xor);  // the whole rectangle goes to background
-  sv_.putPicture(0, 0, art_.map, PutMode::Copy);          // and the map's lines come back
+  sv_.putPicture(0, 0, art_.map, PutMode::Copy);         // and the map's lines come back
   message(kMessageBlank16);
 }
 

@@ -9,7 +9,7 @@ namespace playden {
 
 namespace {
 const ProgramEntry* const kPrograms[] = {
-    &kLauncherProgram,  &kTilehuntProgram,   &kSailreadProgram,   &kParcelPrograms[0],
+    &kLauncherProgram,   &kTilehuntProgram,   &kSailreadProgram,   &kParcelPrograms[0],
     &kParcelPrograms[1], &kParcelPrograms[2], &kParcelPrograms[3],
 };
 }  // namespace

@@ -46,10 +46,8 @@ constexpr int kStepTickLimit = 1;
 // The celebration tune, queued part by part by the music-refill handler while the monsters walk.
 constexpr int kRefillThreshold = 6;
 constexpr std::string_view kTuneParts[] = {
-    "T180 O2 MB MN L8 A.GF.GAGAFGGG ML GG2",
-    "T180 O2 MB MN L8 G.FE.FGFGEFFF ML FF2",
-    "T180 O2 MB MN L8 C.C#D.C#C.C#D.C#CGG ML GG2",
-    "T180 O2 MB MN L8 C.C#D.C#C.C#D.C#CAA ML AAA MN L16 CDEF",
+    "T180 O2 MB MN L8 A.GF.GAGAFGGG ML GG2",       "T180 O2 MB MN L8 G.FE.FGFGEFFF ML FF2",
+    "T180 O2 MB MN L8 C.C#D.C#C.C#D.C#CGG ML GG2", "T180 O2 MB MN L8 C.C#D.C#C.C#D.C#CAA ML AAA MN L16 CDEF",
     "T180 O2 MB MN L8 A.GF.GAGAFGGG ML GG2",  // part 1 again
     "T180 O2 MB MN L8 GFE L4 G. A L2 O3 C.",
 };

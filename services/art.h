@@ -2,11 +2,11 @@
 // 'm' 2 magenta, 'w' 3 white), turned into picture arrays.
 #pragma once
 
-#include "services/layer_private.h"
-
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "services/layer_private.h"
 
 namespace playden {
 

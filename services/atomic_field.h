@@ -5,9 +5,9 @@
 // sees them as the atomics they are.
 #pragma once
 
-#include "services/layer_private.h"
-
 #include <type_traits>
+
+#include "services/layer_private.h"
 
 namespace playden {
 
@@ -15,8 +15,8 @@ namespace playden {
 enum class FieldOrder : int { Relaxed = __ATOMIC_RELAXED, Acquire = __ATOMIC_ACQUIRE, Release = __ATOMIC_RELEASE };
 
 template <typename T>
-inline constexpr bool kAtomicField =
-    std::is_trivially_copyable_v<T> && __atomic_always_lock_free(sizeof(T), nullptr) && alignof(T) >= sizeof(T);
+inline constexpr bool kAtomicField = std::is_trivially_copyable_v<T>&& __atomic_always_lock_free(sizeof(T), nullptr) &&
+                                     alignof(T) >= sizeof(T);
 
 template <typename T>
 void atomicStore(T& field, T value, FieldOrder order) {

@@ -51,7 +51,7 @@ std::string toPcCharset(std::string_view bytes) {
   for (std::size_t i = 0; i < bytes.size();) {
     uint32_t cp;
     if (!decodeUtf8(bytes, i, cp)) return std::string(bytes);  // not UTF-8: bytes are PC characters
-    if (cp == 0xFEFF && out.empty()) continue;  // byte-order mark
+    if (cp == 0xFEFF && out.empty()) continue;                 // byte-order mark
     const int pc_char = pcCharForCodePoint(cp);
     out += static_cast<char>(pc_char < 0 ? '?' : pc_char);
   }

@@ -2,12 +2,11 @@
 // from one start point so that it never drifts.
 #pragma once
 
-#include "services/layer_private.h"
-
 #include <cmath>
 #include <cstdint>
 
 #include "services/console.h"
+#include "services/layer_private.h"
 
 namespace playden {
 

@@ -3,16 +3,14 @@
 // launcher and its child at once, so it holds no pointers and only lock-free atomics.
 #pragma once
 
-#include "services/layer_private.h"
-
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <type_traits>
 
 #include "services/atomic_field.h"
-
 #include "services/keys.h"
+#include "services/layer_private.h"
 
 namespace playden {
 
@@ -52,10 +50,10 @@ struct Console {
   uint8_t text_foreground;
   uint8_t text_background;
   uint8_t text_border;
-  uint8_t cursor_row;  // 0-based
-  uint8_t cursor_col;  // 0-based; equal to the width while a wrap is pending
+  uint8_t cursor_row;                           // 0-based
+  uint8_t cursor_col;                           // 0-based; equal to the width while a wrap is pending
   uint8_t pixels[kScreenHeight][kScreenWidth];  // colour numbers 0-3
-  struct alignas(2) Cell {  // aligned so that a cell is read and written whole, atomically
+  struct alignas(2) Cell {                      // aligned so that a cell is read and written whole, atomically
     uint8_t ch;
     uint8_t attr;  // foreground in the low nibble, background in the high nibble
   } cells[kTextRows][kMaxTextColumns];
@@ -73,8 +71,8 @@ struct Console {
   std::atomic<uint32_t> wake_seq;
 
   // Clock: the tick counter is derived from one start point, never accumulated.
-  int64_t epoch_ns;                 // monotonic time of tick 0 (window host)
-  std::atomic<int64_t> virtual_ns;  // elapsed time in virtual time (headless host)
+  int64_t epoch_ns;                    // monotonic time of tick 0 (window host)
+  std::atomic<int64_t> virtual_ns;     // elapsed time in virtual time (headless host)
   std::atomic<uint32_t> virtual_time;  // nonzero: the clock is virtual_ns, not the monotonic clock
 
   // Speaker timeline written by the sound service, played by the host.

@@ -19,7 +19,6 @@ std::string errorMessage(int code) {
 }
 
 RunError::RunError(int code, const std::string& detail)
-    : std::runtime_error(detail.empty() ? errorMessage(code) : errorMessage(code) + " (" + detail + ")"),
-      code_(code) {}
+    : std::runtime_error(detail.empty() ? errorMessage(code) : errorMessage(code) + " (" + detail + ")"), code_(code) {}
 
 }  // namespace playden

@@ -4,13 +4,12 @@
 // themselves live in services/host/, above this layer; the services layer knows only this face.
 #pragma once
 
-#include "services/layer_private.h"
-
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "services/console.h"
+#include "services/layer_private.h"
 
 namespace playden {
 

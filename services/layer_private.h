@@ -5,5 +5,6 @@
 #pragma once
 
 #ifdef PLAYDEN_PROGRAM_CODE
-#error "this header is the services layer's own: program code uses services/services.h (with services/keys.h and services/charset.h)"
+#error \
+    "this header is the services layer's own: program code uses services/services.h (with services/keys.h and services/charset.h)"
 #endif

@@ -4,11 +4,11 @@
 // and common image tools produce, not interlaced; anything else is refused with a reason.
 #pragma once
 
-#include "services/layer_private.h"
-
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "services/layer_private.h"
 
 namespace playden {
 

@@ -51,6 +51,8 @@
 #undef PLAYDEN_BOUNDARY_OPEN
 
 // --- Platform calls ------------------------------------------------------------------------------
+// One refusal a line, as the compiler prints it: the formatter leaves them so.
+// clang-format off
 #define PLAYDEN_REFUSE(what) _Pragma(what)
 
 // Files and the console.
@@ -90,3 +92,4 @@
 #define system(...) PLAYDEN_REFUSE("GCC error \"system: a program runs another with Services::runChild()\"")
 #define popen(...) PLAYDEN_REFUSE("GCC error \"popen: a program runs another with Services::runChild()\"")
 #define fork(...) PLAYDEN_REFUSE("GCC error \"fork: a program runs another with Services::runChild()\"")
+// clang-format on

@@ -7,9 +7,9 @@
 namespace playden {
 
 uint32_t cgaColour(int number) {
-  static constexpr std::array<uint32_t, 16> kColours = {
-      0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
-      0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
+  static constexpr std::array<uint32_t, 16> kColours = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA,
+                                                        0xAA5500, 0xAAAAAA, 0x555555, 0x5555FF, 0x55FF55, 0x55FFFF,
+                                                        0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
   return kColours[static_cast<unsigned>(number) & 15];
 }
 
@@ -30,8 +30,8 @@ void renderConsole(const Console& console, Frame& frame) {
   if (videoLoad(console.mode) == VideoMode::Graphics) {
     frame.width = kScreenWidth;
     frame.rgb.resize(static_cast<std::size_t>(frame.width) * frame.height);
-    const uint32_t colours[4] = {graphicsColour(console, 0), graphicsColour(console, 1),
-                                 graphicsColour(console, 2), graphicsColour(console, 3)};
+    const uint32_t colours[4] = {graphicsColour(console, 0), graphicsColour(console, 1), graphicsColour(console, 2),
+                                 graphicsColour(console, 3)};
     for (int y = 0; y < kScreenHeight; ++y) {
       for (int x = 0; x < kScreenWidth; ++x) {
         frame.rgb[y * kScreenWidth + x] = colours[videoLoad(console.pixels[y][x]) & 3];

@@ -1,13 +1,12 @@
 // Turns the console's video state into colours, as the colour graphics adapter showed it.
 #pragma once
 
-#include "services/layer_private.h"
-
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "services/console.h"
+#include "services/layer_private.h"
 
 namespace playden {
 

@@ -69,8 +69,7 @@ void Services::clearScreen() {
 void Services::cursor(int row, int column) {
   if (row < 1 || row > kTextRows || column < 1 || column > screenColumns()) {
     raiseError(error_code::kIllegalFunctionCall,
-               "cursor row " + std::to_string(row) + ", column " + std::to_string(column) +
-                   " is outside the screen");
+               "cursor row " + std::to_string(row) + ", column " + std::to_string(column) + " is outside the screen");
   }
   console_.cursor_row = static_cast<uint8_t>(row - 1);
   console_.cursor_col = static_cast<uint8_t>(column - 1);

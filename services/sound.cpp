@@ -128,9 +128,8 @@ void Sound::waitForSilence() {
 
 void Sound::registerMusicRefill(int threshold, std::function<void()> handler) {
   if (threshold < 1 || threshold > kQueueCapacity) {
-    throw RunError(error_code::kIllegalFunctionCall,
-                   "music-refill threshold " + std::to_string(threshold) + " is outside 1 to " +
-                       std::to_string(kQueueCapacity));
+    throw RunError(error_code::kIllegalFunctionCall, "music-refill threshold " + std::to_string(threshold) +
+                                                         " is outside 1 to " + std::to_string(kQueueCapacity));
   }
   retire();
   refill_threshold_ = threshold;

@@ -4,7 +4,6 @@
 #pragma once
 
 #include "services/layer_private.h"
-
 #include "services/services.h"
 #include "services/sound.h"
 

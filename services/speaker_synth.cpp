@@ -14,12 +14,12 @@ namespace {
 
 constexpr int kStepPhases = 64;  // fractional positions of an edge: 1/64 of a sample
 constexpr int kStepTaps = 2 * SpeakerSynth::kStepHalfWidth;
-constexpr double kStepCutoff = 0.45;        // of the sample rate, just under half of it
-constexpr double kHighpassHz = 2.0;          // gentle: keeps DC out, leaves 37 Hz tones square
-constexpr double kHighestAudibleHz = 20000;  // a faster square is heard as silence
-constexpr double kMaxSlew = 0.002;           // of a block's length, when following the caller's clock
+constexpr double kStepCutoff = 0.45;          // of the sample rate, just under half of it
+constexpr double kHighpassHz = 2.0;           // gentle: keeps DC out, leaves 37 Hz tones square
+constexpr double kHighestAudibleHz = 20000;   // a faster square is heard as silence
+constexpr double kMaxSlew = 0.002;            // of a block's length, when following the caller's clock
 constexpr double kClockSmoothing = 1.0 / 32;  // weight of one clock reading in the running average
-constexpr double kJumpNs = 100e6;            // beyond this the synth jumps to the caller's clock
+constexpr double kJumpNs = 100e6;             // beyond this the synth jumps to the caller's clock
 
 using StepKernel = std::array<std::array<double, kStepTaps>, kStepPhases>;
 
@@ -41,7 +41,8 @@ const StepKernel& stepKernel() {
         const double arg = 2 * kStepCutoff * x;
         const double sinc = std::abs(arg) < 1e-12 ? 1.0 : std::sin(pi * arg) / (pi * arg);
         const double w = (x + half) / (2.0 * half);  // 0..1 across the window
-        const double blackman = w <= 0 || w >= 1 ? 0.0 : 0.42 - 0.5 * std::cos(2 * pi * w) + 0.08 * std::cos(4 * pi * w);
+        const double blackman =
+            w <= 0 || w >= 1 ? 0.0 : 0.42 - 0.5 * std::cos(2 * pi * w) + 0.08 * std::cos(4 * pi * w);
         k[phase][m] = sinc * blackman;
         sum += k[phase][m];
       }
@@ -137,8 +138,7 @@ std::size_t SpeakerRingReader::read(const Console& console, std::vector<SpeakerE
 }
 
 SpeakerSynth::SpeakerSynth(int sample_rate)
-    : sample_rate_(sample_rate),
-      highpass_pole_(std::exp(-2 * std::numbers::pi * kHighpassHz / sample_rate)) {
+    : sample_rate_(sample_rate), highpass_pole_(std::exp(-2 * std::numbers::pi * kHighpassHz / sample_rate)) {
   stepKernel();  // built here, not in an audio callback
 }
 
@@ -297,8 +297,8 @@ void SpeakerSynth::prune(double ns) {
   }
 }
 
-std::vector<int16_t> renderSpeakerTimeline(std::span<const SpeakerEvent> events, int sample_rate,
-                                           int64_t start_ns, int64_t end_ns) {
+std::vector<int16_t> renderSpeakerTimeline(std::span<const SpeakerEvent> events, int sample_rate, int64_t start_ns,
+                                           int64_t end_ns) {
   const auto count = static_cast<std::size_t>(
       std::max<int64_t>(0, std::llround(static_cast<double>(end_ns - start_ns) * sample_rate / 1e9)));
   std::vector<int16_t> samples(count);

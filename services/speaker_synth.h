@@ -14,13 +14,12 @@
 // whatever was playing or queued.
 #pragma once
 
-#include "services/layer_private.h"
-
 #include <cstdint>
 #include <span>
 #include <vector>
 
 #include "services/console.h"
+#include "services/layer_private.h"
 
 namespace playden {
 
@@ -100,8 +99,8 @@ class SpeakerSynth {
 
   int sample_rate_;
   bool anchored_ = false;
-  double next_ns_ = 0;   // console time of the next output sample
-  double edges_ns_ = 0;  // edges are generated up to here (ahead of next_ns_)
+  double next_ns_ = 0;         // console time of the next output sample
+  double edges_ns_ = 0;        // edges are generated up to here (ahead of next_ns_)
   double clock_error_ns_ = 0;  // running average of (caller's reading - next_ns_)
 
   SpeakerRingReader ring_;
@@ -118,7 +117,7 @@ class SpeakerSynth {
 };
 
 // Renders the whole timeline from start_ns to end_ns (e.g. for a WAV file).
-std::vector<int16_t> renderSpeakerTimeline(std::span<const SpeakerEvent> events, int sample_rate,
-                                           int64_t start_ns, int64_t end_ns);
+std::vector<int16_t> renderSpeakerTimeline(std::span<const SpeakerEvent> events, int sample_rate, int64_t start_ns,
+                                           int64_t end_ns);
 
 }  // namespace playden

@@ -1,6 +1,5 @@
 #include "services/text_file.h"
 
-
 #include <algorithm>
 
 #include "services/charset.h"

@@ -17,7 +17,10 @@ class TextFile {
   // The next item: leading blanks and line ends skipped; ends at a comma or line end; double
   // quotes may enclose commas and are dropped. Past the last item: error 62.
   std::string nextItem();
-  void close() { text_.clear(); pos_ = 0; }
+  void close() {
+    text_.clear();
+    pos_ = 0;
+  }
 
   // Longest item kept; the rest of an overlong item is skipped.
   static constexpr std::size_t kMaxItemLength = 255;

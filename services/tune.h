@@ -13,9 +13,9 @@ enum class Articulation { Normal, Legato, Staccato };
 // The settings kept from one request to the next, with their values at program start.
 struct SoundSettings {
   bool background = false;
-  int tempo = 120;          // quarter notes per minute, 32-255
-  int octave = 4;           // 0-6
-  int default_length = 4;   // 1-64: a length n is 1/n of a whole note
+  int tempo = 120;         // quarter notes per minute, 32-255
+  int octave = 4;          // 0-6
+  int default_length = 4;  // 1-64: a length n is 1/n of a whole note
   Articulation articulation = Articulation::Normal;
 };
 

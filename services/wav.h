@@ -1,11 +1,11 @@
 // WAV files of 16-bit mono PCM, for listening to the speaker or measuring it.
 #pragma once
 
-#include "services/layer_private.h"
-
 #include <cstdint>
 #include <span>
 #include <string>
+
+#include "services/layer_private.h"
 
 namespace playden {
 

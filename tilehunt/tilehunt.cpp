@@ -41,10 +41,10 @@ constexpr int kTargetColumn = 18;
 constexpr int kProgressColumn = 20;
 constexpr int kFirstMarkRow = 2;
 constexpr int kMarkRowStep = 2;
-constexpr std::string_view kWordEraser = "           ";      // the 11 cells of a word field
-constexpr std::string_view kTargetTail = "      ";           // after the target word
+constexpr std::string_view kWordEraser = "           ";         // the 11 cells of a word field
+constexpr std::string_view kTargetTail = "      ";              // after the target word
 constexpr std::string_view kTargetEraser = "                ";  // the whole target line
-constexpr std::string_view kProgressMark = "\xB2\xB2";        // two dark-shade blocks
+constexpr std::string_view kProgressMark = "\xB2\xB2";          // two dark-shade blocks
 
 // The parade: figures walk left along y = 100; the three figures of a band stand 28 pixels
 // apart, each frame of a step is drawn 2 pixels further left, and a step advances 8 pixels.
@@ -263,9 +263,7 @@ void Tilehunt::setFanfare() {
   sv_.setColours(level().background, kPalette);
 }
 
-int Tilehunt::randomIndex(int m) {
-  return Services::realToInteger(sv_.random() * static_cast<float>(m - 1) + 1.0f);
-}
+int Tilehunt::randomIndex(int m) { return Services::realToInteger(sv_.random() * static_cast<float>(m - 1) + 1.0f); }
 
 void Tilehunt::longPause() { sv_.tickCounterWait(kLongPauseTicks); }
 

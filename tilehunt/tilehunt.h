@@ -32,9 +32,9 @@ class Tilehunt {
   using Group = tilehunt_art::Group;
   struct Parade {
     int16_t start_x;
-    int figures;                                  // 1, or 3 drawn left to right
-    Group figure[3];                              // leftmost first
-    int picture_of_frame[kFramesPerStep];         // which picture of its figure frame k shows
+    int figures;                           // 1, or 3 drawn left to right
+    Group figure[3];                       // leftmost first
+    int picture_of_frame[kFramesPerStep];  // which picture of its figure frame k shows
   };
   // One row of the level table: the level chooses the word file, the background colour of the
   // whole run and the parade, never the rules of play.

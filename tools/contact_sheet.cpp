@@ -44,8 +44,9 @@ int main(int argc, char** argv) {
       return 1;
     }
     const auto slash = e.path.find_last_of('/');
-    entries.push_back({std::to_string(entries.size() + 1) + " " + e.path.substr(slash + 1, e.path.rfind('.') - slash - 1),
-                       std::move(picture)});
+    entries.push_back(
+        {std::to_string(entries.size() + 1) + " " + e.path.substr(slash + 1, e.path.rfind('.') - slash - 1),
+         std::move(picture)});
   }
   if (entries.empty()) {
     std::cerr << "no pictures in " << tables << "\n";
@@ -80,8 +81,8 @@ int main(int argc, char** argv) {
     const int pw = pic[0] / 2, ph = pic[1];
     for (int py = 0; py < ph * scale; ++py) {
       for (int px = 0; px < pw * scale; ++px) {
-        rgb[(places[i].y + py) * width + places[i].x + px] = playden::pixelColour(
-            background, kPalette, playden::pictureColour(pic, px / scale, py / scale));
+        rgb[(places[i].y + py) * width + places[i].x + px] =
+            playden::pixelColour(background, kPalette, playden::pictureColour(pic, px / scale, py / scale));
       }
     }
     const std::string label = playden::pc(entries[i].name);

@@ -85,15 +85,15 @@ bool isName(const std::string& name) {
 // header itself uses. Such a picture's array and enum value get a trailing underscore (float_).
 const std::set<std::string>& takenNames() {
   static const std::set<std::string> names = {
-      "alignas", "alignof", "and", "and_eq", "asm", "auto", "bitand", "bitor", "bool", "break", "case", "catch",
-      "char", "char8_t", "char16_t", "char32_t", "class", "compl", "concept", "const", "consteval", "constexpr",
-      "constinit", "const_cast", "continue", "co_await", "co_return", "co_yield", "decltype", "default", "delete",
-      "do", "double", "dynamic_cast", "else", "enum", "explicit", "export", "extern", "false", "float", "for",
-      "friend", "goto", "if", "inline", "int", "long", "mutable", "namespace", "new", "noexcept", "not", "not_eq",
-      "nullptr", "operator", "or", "or_eq", "private", "protected", "public", "register", "reinterpret_cast",
-      "requires", "return", "short", "signed", "sizeof", "static", "static_assert", "static_cast", "struct",
-      "switch", "template", "this", "thread_local", "throw", "true", "try", "typedef", "typeid", "typename",
-      "union", "unsigned", "using", "virtual", "void", "volatile", "wchar_t", "while", "xor", "xor_eq",
+      "alignas", "alignof", "and", "and_eq", "asm", "auto", "bitand", "bitor", "bool", "break", "case", "catch", "char",
+      "char8_t", "char16_t", "char32_t", "class", "compl", "concept", "const", "consteval", "constexpr", "constinit",
+      "const_cast", "continue", "co_await", "co_return", "co_yield", "decltype", "default", "delete", "do", "double",
+      "dynamic_cast", "else", "enum", "explicit", "export", "extern", "false", "float", "for", "friend", "goto", "if",
+      "inline", "int", "long", "mutable", "namespace", "new", "noexcept", "not", "not_eq", "nullptr", "operator", "or",
+      "or_eq", "private", "protected", "public", "register", "reinterpret_cast", "requires", "return", "short",
+      "signed", "sizeof", "static", "static_assert", "static_cast", "struct", "switch", "template", "this",
+      "thread_local", "throw", "true", "try", "typedef", "typeid", "typename", "union", "unsigned", "using", "virtual",
+      "void", "volatile", "wchar_t", "while", "xor", "xor_eq",
       // The header's own names.
       "Group", "Pictures", "frame", "pick", "int16_t", "span"};
   return names;
@@ -130,8 +130,8 @@ std::vector<Group> groupPictures(const playden::tables::TableFile& table) {
     }
     const auto found = by_name.find(e.name);
     if (found == by_name.end()) {
-      if (e.frame > 1) fail(where, e.path + " is frame " + std::to_string(e.frame) + " of '" + e.name +
-                                       "', but frame 1 comes first");
+      if (e.frame > 1)
+        fail(where, e.path + " is frame " + std::to_string(e.frame) + " of '" + e.name + "', but frame 1 comes first");
       Group g{e.name, e.name, constantPart(e.name), e.frame == 0, e.frame, e.width, e.height, e.line, i};
       if (takenNames().count(g.identifier)) g.identifier += '_';
       for (const std::string& generated : {g.identifier, g.constant}) {
@@ -198,7 +198,8 @@ void writeHeader(std::ostream& out, const std::string& source_name, const std::s
   for (const Group& g : groups) {
     const std::string k = "inline constexpr int k" + g.constant;
     if (&g != &groups.front()) out << "\n";
-    out << k << "Width = " << g.width << ";\n" << k << "Height = " << g.height << ";\n"
+    out << k << "Width = " << g.width << ";\n"
+        << k << "Height = " << g.height << ";\n"
         << k << "Words = playden::pictureWords(k" << g.constant << "Width, k" << g.constant << "Height);\n";
     if (!g.single) out << k << "Frames = " << g.frames << ";\n";
   }

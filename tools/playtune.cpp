@@ -45,7 +45,8 @@ int playOutLoud(const std::vector<std::string>& tunes) {
   options.program_name = "playtune";
   options.report_errors_on_stderr = true;
   playden::RealTimeHost host(shared, options);
-  playden::SpeakerAudio audio(shared.console(), [&] { return host.nowNs(); }, [] {});
+  playden::SpeakerAudio audio(
+      shared.console(), [&] { return host.nowNs(); }, [] {});
   audio.play();
   if (!audio.isOpen()) {
     std::cerr << "playtune: no sound device could be opened (" << SDL_GetError() << ")\n";

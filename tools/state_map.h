@@ -25,8 +25,8 @@ std::vector<State> statesOf(const tables::TableFile& table);
 // closes a region, as it does to the eye).
 struct Regions {
   int width = 0, height = 0;
-  std::vector<int> label;   // per pixel, row by row: the region's number, -1 on a line
-  std::vector<bool> open;   // per region: it reaches the picture's edge
+  std::vector<int> label;  // per pixel, row by row: the region's number, -1 on a line
+  std::vector<bool> open;  // per region: it reaches the picture's edge
   int at(int x, int y) const { return label[static_cast<std::size_t>(y) * width + x]; }
 };
 Regions findRegions(std::span<const int16_t> picture);

@@ -84,7 +84,8 @@ int main(int argc, char** argv) {
     const int r = regions.at(states[i].x, states[i].y);
     if (r >= 0) failed_region[r] = true;
   }
-  std::cout << states.size() - failures << " of " << states.size() << " states hold their point in a closed region of their own\n";
+  std::cout << states.size() - failures << " of " << states.size()
+            << " states hold their point in a closed region of their own\n";
 
   const int map_w = regions.width * kScale, map_h = regions.height * kScale;
   const int rows = static_cast<int>(states.size() + 1) / 2;
@@ -94,7 +95,8 @@ int main(int argc, char** argv) {
   auto colourAt = [&](int x, int y) {
     int colour = pictureColour(map, x, y);
     for (const auto& s : states) {  // the markers, XOR-ed in as the game draws them
-      if (x >= s.x - 2 && x < s.x + 2 && y >= s.y - 2 && y < s.y + 2) colour ^= pictureColour(marker, x - s.x + 2, y - s.y + 2);
+      if (x >= s.x - 2 && x < s.x + 2 && y >= s.y - 2 && y < s.y + 2)
+        colour ^= pictureColour(marker, x - s.x + 2, y - s.y + 2);
     }
     return colour;
   };
@@ -102,8 +104,10 @@ int main(int argc, char** argv) {
     for (int x = 0; x < regions.width; ++x) {
       const int colour = colourAt(x, y), r = regions.at(x, y);
       uint32_t rgb = pixelColour(kBackground, kPalette, colour);
-      if (colour == 0 && r >= 0 && failed_region[r]) rgb = kFault;
-      else if (colour == 0 && r >= 0 && regions.open[r]) rgb = kOutside;
+      if (colour == 0 && r >= 0 && failed_region[r])
+        rgb = kFault;
+      else if (colour == 0 && r >= 0 && regions.open[r])
+        rgb = kOutside;
       for (int dy = 0; dy < kScale; ++dy) {
         for (int dx = 0; dx < kScale; ++dx) sheet.set(kMargin + x * kScale + dx, kMargin + y * kScale + dy, rgb);
       }

@@ -62,7 +62,8 @@ bool readTableFile(const std::string& path, TableFile& table, std::string& error
       const auto slash = entry.path.find_last_of('/');
       const auto start = slash == std::string::npos ? 0 : slash + 1;
       const auto dot = entry.path.rfind('.');
-      const auto stem = entry.path.substr(start, dot == std::string::npos || dot < start ? std::string::npos : dot - start);
+      const auto stem =
+          entry.path.substr(start, dot == std::string::npos || dot < start ? std::string::npos : dot - start);
       nameFromStem(stem, entry.name, entry.frame);
     } else if (kind == "text") {
       entry.kind = Entry::Kind::Text;

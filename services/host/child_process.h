@@ -2,12 +2,12 @@
 // program that runs it, with its output handed back as it comes.
 #pragma once
 
-#include "services/host/host_layer.h"
-
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
+
+#include "services/host/host_layer.h"
 
 namespace playden {
 

@@ -3,11 +3,11 @@
 // for a name that no program answers.
 #pragma once
 
-#include "services/host/host_layer.h"
-
 #include <cstdint>
 #include <string>
 #include <string_view>
+
+#include "services/host/host_layer.h"
 
 namespace playden {
 

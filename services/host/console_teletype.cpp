@@ -30,12 +30,8 @@ void ConsoleTeletype::write(std::string_view bytes) {
 
 void ConsoleTeletype::put(uint8_t ch) {
   switch (ch) {
-    case '\n':
-      newLine(console_);
-      return;
-    case '\r':
-      console_.cursor_col = 0;
-      return;
+    case '\n': newLine(console_); return;
+    case '\r': console_.cursor_col = 0; return;
     case '\t':
       do printChar(console_, ' ');
       while (console_.cursor_col % 8 != 0 && console_.cursor_col < textColumns(console_));
@@ -43,10 +39,8 @@ void ConsoleTeletype::put(uint8_t ch) {
     case '\b':
       if (console_.cursor_col > 0) --console_.cursor_col;
       return;
-    case '\a':
-      return;  // the bell is the program's to ring, not the screen's
-    default:
-      printChar(console_, ch);
+    case '\a': return;  // the bell is the program's to ring, not the screen's
+    default: printChar(console_, ch);
   }
 }
 

@@ -3,12 +3,11 @@
 // text, with line feed, carriage return, tab and backspace obeyed.
 #pragma once
 
-#include "services/host/host_layer.h"
-
 #include <string>
 #include <string_view>
 
 #include "services/console.h"
+#include "services/host/host_layer.h"
 
 namespace playden {
 

@@ -28,10 +28,11 @@ std::string findFileIgnoringCase(const std::string& directory, std::string_view 
     if (name.size() != bare_name.size()) continue;
     bool same = true;
     for (std::size_t i = 0; i < name.size() && same; ++i) {
-      same = std::tolower(static_cast<unsigned char>(name[i])) ==
-             std::tolower(static_cast<unsigned char>(bare_name[i]));
+      same =
+          std::tolower(static_cast<unsigned char>(name[i])) == std::tolower(static_cast<unsigned char>(bare_name[i]));
     }
-    if (same && (found.empty() || name < found.substr(directory.size() + 1))) found = directory + "/" + std::string(name);
+    if (same && (found.empty() || name < found.substr(directory.size() + 1)))
+      found = directory + "/" + std::string(name);
   }
   closedir(dir);
   return found;

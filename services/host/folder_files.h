@@ -3,10 +3,10 @@
 // its bare name and get its bytes through the host; only this file opens it.
 #pragma once
 
-#include "services/host/host_layer.h"
-
 #include <string>
 #include <string_view>
+
+#include "services/host/host_layer.h"
 
 namespace playden {
 

@@ -178,7 +178,8 @@ std::string HeadlessHost::readWordFile(std::string_view bare_name) {
   for (const auto& [name, bytes] : files_) {
     bool same = name.size() == bare_name.size();
     for (std::size_t i = 0; i < name.size() && same; ++i) {
-      same = std::tolower(static_cast<unsigned char>(name[i])) == std::tolower(static_cast<unsigned char>(bare_name[i]));
+      same =
+          std::tolower(static_cast<unsigned char>(name[i])) == std::tolower(static_cast<unsigned char>(bare_name[i]));
     }
     if (same) return bytes.substr(0, TextFile::kMaxFileBytes);
   }

@@ -3,8 +3,6 @@
 // exactly. Tests script keys and read back what is on the screen.
 #pragma once
 
-#include "services/host/host_layer.h"
-
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -15,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "services/host/host_layer.h"
 #include "services/host_interface.h"
 #include "services/services.h"
 #include "services/speaker_synth.h"

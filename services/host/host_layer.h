@@ -10,5 +10,6 @@
 #endif
 
 #ifdef PLAYDEN_PROGRAM_CODE
-#error "services/host/ belongs to the hosts: program code uses services/services.h, and its main.cpp services/host/program_main.h"
+#error \
+    "services/host/ belongs to the hosts: program code uses services/services.h, and its main.cpp services/host/program_main.h"
 #endif

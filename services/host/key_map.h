@@ -4,13 +4,13 @@
 // the scan code.
 #pragma once
 
-#include "services/host/host_layer.h"
-
 #include <SDL2/SDL_keyboard.h>
 
 #include <cstdint>
 #include <string_view>
 #include <vector>
+
+#include "services/host/host_layer.h"
 
 namespace playden {
 

@@ -77,7 +77,8 @@ int main(int argc, char** argv) {
     return 0;
   }
   std::string error;
-  const playden::WordFolderPlace place = playden::userWordFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"), error);
+  const playden::WordFolderPlace place =
+      playden::userWordFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"), error);
   if (place.folder.empty()) {
     std::cerr << "playden: " << error << "\n";
     return 1;

@@ -18,7 +18,6 @@
 #include "services/host/shared_console.h"
 #include "services/host/window_host.h"
 
-
 namespace playden {
 
 namespace {

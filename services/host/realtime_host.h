@@ -5,15 +5,14 @@
 // child started by the launcher uses this host alone.
 #pragma once
 
-#include "services/host/host_layer.h"
-
 #include <atomic>
 #include <cstdint>
 #include <string>
 
-#include "services/host_interface.h"
 #include "services/host/child_rules.h"
+#include "services/host/host_layer.h"
 #include "services/host/shared_console.h"
+#include "services/host_interface.h"
 
 namespace playden {
 

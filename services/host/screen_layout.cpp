@@ -25,7 +25,8 @@ void drawFrameInWindow(const Frame& frame, uint32_t* pixels, int pitch_pixels, i
     }
     std::fill(out, out + area.x, border);
     std::fill(out + area.x + area.width, out + window_width, border);
-    const int source_row = static_cast<int>((2 * static_cast<int64_t>(y - area.y) + 1) * frame.height / (2 * area.height));
+    const int source_row =
+        static_cast<int>((2 * static_cast<int64_t>(y - area.y) + 1) * frame.height / (2 * area.height));
     uint32_t* picture = out + area.x;
     if (source_row == previous_source_row) {
       // The same console row as the window row above: copy it.

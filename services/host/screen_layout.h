@@ -5,11 +5,10 @@
 // window shows the border colour, as the CRT's overscan did.
 #pragma once
 
-#include "services/host/host_layer.h"
-
 #include <cstdint>
 #include <vector>
 
+#include "services/host/host_layer.h"
 #include "services/render.h"
 
 namespace playden {
@@ -21,7 +20,7 @@ struct ScreenArea {
   int height = 0;
 };
 
-constexpr int kAspectUnitWidth = 320;   // the picture at scale 1: 320 x 240
+constexpr int kAspectUnitWidth = 320;  // the picture at scale 1: 320 x 240
 constexpr int kAspectUnitHeight = 240;
 // The window at scale k: the picture plus a border of 8 x 6 units on each side, still 4:3.
 constexpr int kBorderUnitsAcross = 8;

@@ -4,13 +4,12 @@
 // the package's own programs and no setting of theirs.
 #pragma once
 
-#include "services/host/host_layer.h"
-
 #include <atomic>
 #include <cstdint>
 #include <optional>
 
 #include "services/console.h"
+#include "services/host/host_layer.h"
 
 namespace playden {
 

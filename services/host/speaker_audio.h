@@ -3,8 +3,6 @@
 // after a silence, so a package idling at its menu keeps no audio thread awake.
 #pragma once
 
-#include "services/host/host_layer.h"
-
 #include <SDL2/SDL.h>
 
 #include <atomic>
@@ -14,6 +12,7 @@
 #include <vector>
 
 #include "services/console.h"
+#include "services/host/host_layer.h"
 #include "services/speaker_synth.h"
 
 namespace playden {

@@ -3,8 +3,8 @@
 #include <pthread.h>
 #include <signal.h>
 
-#include <chrono>
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -29,12 +29,19 @@ constexpr int64_t kQuitPollMs = 10;
 
 bool isModifierKey(SDL_Keycode sym) {
   switch (sym) {
-    case SDLK_LSHIFT: case SDLK_RSHIFT: case SDLK_LCTRL: case SDLK_RCTRL: case SDLK_LALT:
-    case SDLK_RALT: case SDLK_LGUI: case SDLK_RGUI: case SDLK_MODE: case SDLK_CAPSLOCK:
-    case SDLK_NUMLOCKCLEAR: case SDLK_SCROLLLOCK:
-      return true;
-    default:
-      return false;
+    case SDLK_LSHIFT:
+    case SDLK_RSHIFT:
+    case SDLK_LCTRL:
+    case SDLK_RCTRL:
+    case SDLK_LALT:
+    case SDLK_RALT:
+    case SDLK_LGUI:
+    case SDLK_RGUI:
+    case SDLK_MODE:
+    case SDLK_CAPSLOCK:
+    case SDLK_NUMLOCKCLEAR:
+    case SDLK_SCROLLLOCK: return true;
+    default: return false;
   }
 }
 }  // namespace
@@ -152,8 +159,9 @@ void WindowHost::startWatchers() {
   });
   watchers_running_ = 2;
   screen_watcher_ = std::thread([this] {
-    watch(&console_.screen_seq, [](const Console& c) { return c.screen_seq.load(std::memory_order_acquire); },
-          kScreenChanged);
+    watch(
+        &console_.screen_seq, [](const Console& c) { return c.screen_seq.load(std::memory_order_acquire); },
+        kScreenChanged);
   });
   speaker_watcher_ = std::thread([this] { watch(speakerWakeWord(console_), speakerWakeValue, kSpeakerChanged); });
 }
@@ -248,9 +256,7 @@ void WindowHost::handleKey(const SDL_KeyboardEvent& key) {
 
 void WindowHost::handle(const SDL_Event& event) {
   switch (event.type) {
-    case SDL_QUIT:
-      beginQuit();
-      return;
+    case SDL_QUIT: beginQuit(); return;
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
         beginQuit();
@@ -259,33 +265,23 @@ void WindowHost::handle(const SDL_Event& event) {
         force_redraw_ = true;
       }
       return;
-    case SDL_KEYDOWN:
-      handleKey(event.key);
-      return;
+    case SDL_KEYDOWN: handleKey(event.key); return;
     case SDL_TEXTINPUT:
       // With the left Alt held a key stands for Alt plus its scan code, sent on the key press.
       if (program_ended_ || (SDL_GetModState() & KMOD_LALT)) return;
       for (uint16_t code : pcKeysForText(event.text.text)) typeKey(console_, code);
       return;
-    default:
-      break;
+    default: break;
   }
   if (event.type < notice_base_ || event.type >= notice_base_ + kNoticeCount) return;
   const auto notice = static_cast<Notice>(event.type - notice_base_);
   notice_pending_[notice] = false;
   switch (notice) {
-    case kSpeakerChanged:
-      audio_->play();
-      break;
-    case kAudioIdle:
-      audio_->closeIfIdle();
-      break;
-    case kProgramEnded:
-      program_ended_ = true;
-      break;
+    case kSpeakerChanged: audio_->play(); break;
+    case kAudioIdle: audio_->closeIfIdle(); break;
+    case kProgramEnded: program_ended_ = true; break;
     case kScreenChanged:
-    case kNoticeCount:
-      break;
+    case kNoticeCount: break;
   }
 }
 

@@ -4,8 +4,6 @@
 // only through the console.
 #pragma once
 
-#include "services/host/host_layer.h"
-
 #include <SDL2/SDL.h>
 
 #include <atomic>
@@ -16,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "services/host/host_layer.h"
 #include "services/host/realtime_host.h"
 #include "services/host/shared_console.h"
 #include "services/render.h"
@@ -64,7 +63,7 @@ class WindowHost {
 
   SDL_Window* window_ = nullptr;
   Frame frame_;
-  std::vector<int> columns_;           // window column -> frame column
+  std::vector<int> columns_;             // window column -> frame column
   std::vector<uint32_t> window_pixels_;  // only for a window whose pixels are not 0xRRGGBB
   uint32_t drawn_seq_ = 0;
   bool drawn_once_ = false;

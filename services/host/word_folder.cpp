@@ -33,7 +33,7 @@ bool makeFolders(const WordFolderPlace& place, std::string& error) {
     error = "the " + place.base_kind + " " + place.base + " does not exist, so there is no place for the word folder";
     return false;
   }
-  for (std::size_t slash = place.folder.find('/', place.base.size() + 1); ; slash = place.folder.find('/', slash + 1)) {
+  for (std::size_t slash = place.folder.find('/', place.base.size() + 1);; slash = place.folder.find('/', slash + 1)) {
     const std::string sofar = place.folder.substr(0, slash);
     if (mkdir(sofar.c_str(), 0700) != 0 && errno != EEXIST) {
       error = "cannot make " + sofar + ": " + reason();
@@ -51,9 +51,7 @@ bool makeFolders(const WordFolderPlace& place, std::string& error) {
 // The temporary name a sample is written under, in the folder itself so that the rename into
 // place cannot cross file systems: hidden, and naming the start that writes it.
 constexpr const char* kTemporaryMark = ".playden-";
-std::string temporaryName(const std::string& name) {
-  return "." + name + kTemporaryMark + std::to_string(getpid());
-}
+std::string temporaryName(const std::string& name) { return "." + name + kTemporaryMark + std::to_string(getpid()); }
 
 // Removes what a start that was killed while writing a sample left behind; a start still running
 // keeps its own.
@@ -97,7 +95,10 @@ bool writeCopy(const std::string& from, const std::string& temporary, std::strin
     }
   }
   if (ok && fsync(out) != 0) ok = false;
-  if (ok) error.clear(); else error = reason();
+  if (ok)
+    error.clear();
+  else
+    error = reason();
   if (close(out) != 0 && ok) {
     ok = false;
     error = reason();

@@ -2,10 +2,10 @@
 // edits live in the home folder and survive every upgrade of the package.
 #pragma once
 
-#include "services/host/host_layer.h"
-
 #include <string>
 #include <vector>
+
+#include "services/host/host_layer.h"
 
 namespace playden {
 

@@ -4,9 +4,9 @@
 // it while the window lives.
 #pragma once
 
-#include "services/host/host_layer.h"
-
 #include <SDL2/SDL.h>
+
+#include "services/host/host_layer.h"
 
 namespace playden {
 

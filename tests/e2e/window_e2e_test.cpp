@@ -3,6 +3,8 @@
 // ImageMagick). The screenshot is sampled back to the console's own pixels: the picture fills a
 // 4:3 area centred in the window, at a whole scale where the window allows, so each console pixel
 // is read at its centre and text is read back with the PC font, as a child at the screen would.
+#include <dirent.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -12,8 +14,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <dirent.h>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -81,7 +81,8 @@ class VirtualDisplay {
       dup2(null_fd, 1);
       dup2(null_fd, 2);
       const std::string fd = std::to_string(fds[1]);
-      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-noreset", nullptr);
+      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-noreset",
+             nullptr);
       _exit(127);
     }
     close(fds[1]);
@@ -359,9 +360,12 @@ std::string menuFault(const Screen& s, const std::string& banner) {
     int x, y;
     uint32_t colour;
     const char* what;
-  } pixels[] = {{4, 190, kBlue, "background"},        {316, 40, kBlue, "background"},
-                {84, 70, kMagenta, "case"},           {235, 110, kMagenta, "case"},
-                {100, 57, kBrightCyan, "label edge"}, {100, 63, kWhite, "label"},
+  } pixels[] = {{4, 190, kBlue, "background"},
+                {316, 40, kBlue, "background"},
+                {84, 70, kMagenta, "case"},
+                {235, 110, kMagenta, "case"},
+                {100, 57, kBrightCyan, "label edge"},
+                {100, 63, kWhite, "label"},
                 {160, 31, kBlue, "background above the case's handle"}};
   for (const auto& p : pixels) {
     if (s.at(p.x, p.y) != p.colour) return std::string("the ") + p.what + " is not there";
@@ -465,7 +469,8 @@ TEST_F(WindowEndToEnd, MenuCommandInterpretersComplaintClosingNoticeAndEnd) {
   // text screen, which stays up a while, and the menu comes back.
   press(*window, "a");
   const std::string complaint = "sh: 1: Q1: not found";
-  const auto complained = waitFor(*window, 320, [&](const Screen& s) { return s.row(1, kCyan) == complaint; }, 5);
+  const auto complained = waitFor(
+      *window, 320, [&](const Screen& s) { return s.row(1, kCyan) == complaint; }, 5);
   ASSERT_TRUE(complained) << "the complaint did not appear";
   const auto shown_at = Clock::now();
   EXPECT_EQ(complained->at(300, 190), kBlue);

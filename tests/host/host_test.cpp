@@ -31,9 +31,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double secondsSince(Clock::time_point start) {
-  return std::chrono::duration<double>(Clock::now() - start).count();
-}
+double secondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
 std::string rowText(const Console& console, int row) {
   const int columns = textColumns(console);
@@ -217,7 +215,8 @@ TEST_F(RealTimeHostTest, WhatAChildLeftQueuedOnTheSpeakerIsCutWhenItEndsHoweverI
     const int64_t tune_start = events.front().start_ns;
     EXPECT_NE(speakerDivisorAt(events, tune_start), 0u) << c.command << ": the tune began";
     for (const int64_t t : {ended, ended + 500'000'000, tune_start + 3'400'000'000}) {
-      EXPECT_EQ(speakerDivisorAt(events, t), 0u) << c.command << ": still sounding " << (t - ended) << " ns after the end";
+      EXPECT_EQ(speakerDivisorAt(events, t), 0u)
+          << c.command << ": still sounding " << (t - ended) << " ns after the end";
     }
   }
 }
@@ -363,12 +362,11 @@ TEST(ScreenLayout, PictureIsFourToThreeAtAWholeScaleWhereTheWindowAllows) {
     int window_width, window_height;
     ScreenArea area;
   } cases[] = {
-      {1008, 756, {24, 18, 960, 720}},    // the window as it opens
-      {960, 720, {0, 0, 960, 720}},       // no room left for a border
-      {1920, 1080, {320, 60, 1280, 960}}, // full screen: scale 4, not the 4.5 that would fit
-      {800, 600, {80, 60, 640, 480}},
-      {1000, 500, {180, 10, 640, 480}},   // a wide window: two whole steps
-      {700, 400, {83, 0, 533, 400}},      // less than two steps: the largest 4:3 that fits
+      {1008, 756, {24, 18, 960, 720}},     // the window as it opens
+      {960, 720, {0, 0, 960, 720}},        // no room left for a border
+      {1920, 1080, {320, 60, 1280, 960}},  // full screen: scale 4, not the 4.5 that would fit
+      {800, 600, {80, 60, 640, 480}},     {1000, 500, {180, 10, 640, 480}},  // a wide window: two whole steps
+      {700, 400, {83, 0, 533, 400}},  // less than two steps: the largest 4:3 that fits
       {200, 300, {0, 75, 200, 150}},
   };
   for (const auto& c : cases) {
@@ -402,8 +400,8 @@ TEST(ScreenLayout, EveryConsolePixelIsShownUnderItsCentreAndTheBorderAllRound) {
     drawFrameInWindow(frame, window.data(), pitch, c.window_width, c.window_height, columns);
 
     const ScreenArea a = screenArea(c.window_width, c.window_height);
-    const std::string what = std::to_string(c.frame_width) + " in " + std::to_string(c.window_width) + "x" +
-                             std::to_string(c.window_height);
+    const std::string what =
+        std::to_string(c.frame_width) + " in " + std::to_string(c.window_width) + "x" + std::to_string(c.window_height);
     int wrong = 0;
     for (int y = 0; y < c.window_height; ++y) {
       for (int x = 0; x < c.window_width; ++x) {
@@ -463,7 +461,8 @@ TEST(Teletype, ChildOutputWrapsScrollsAndObeysControlCharacters) {
   tty.write("A");
   for (int y = 0; y < kCellSize; ++y) {
     for (int x = 0; x < kCellSize; ++x) {
-      EXPECT_EQ(c.pixels[y][x], (kPcFont8x8[static_cast<unsigned char>('A')][y] & (0x80 >> x)) ? 3 : 0) << x << "," << y;
+      EXPECT_EQ(c.pixels[y][x], (kPcFont8x8[static_cast<unsigned char>('A')][y] & (0x80 >> x)) ? 3 : 0)
+          << x << "," << y;
     }
   }
 }

@@ -66,7 +66,7 @@ TEST(SpeakerAudio, DiskDriverRecordingHasTheToneEdgesWhereTheTimelineSaysWithinA
     const int64_t t0 = now() + 200'000'000;
     for (const auto& tone : tones) {
       writeSpeakerEvent(*console, makeSpeakerEvent(t0 + tone.start_ms * int64_t{1'000'000},
-                                                    t0 + tone.end_ms * int64_t{1'000'000}, tone.freq_hz));
+                                                   t0 + tone.end_ms * int64_t{1'000'000}, tone.freq_hz));
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(600));
   }

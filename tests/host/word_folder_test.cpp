@@ -1,8 +1,9 @@
 // The user's own word folder: where it is, its first filling with the samples, and that what the
 // user changed or added there is never touched; then the `playden` command that prepares it, run
 // as a user would with a home of its own.
-#include <gtest/gtest.h>
+#include "services/host/word_folder.h"
 
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 
@@ -14,8 +15,6 @@
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include "services/host/word_folder.h"
 
 namespace playden {
 namespace {
@@ -71,7 +70,8 @@ TEST(WordFolder, FirstStartFillsItAndLaterStartsOnlyAddWhatIsMissing) {
   const WordFolderPlace place{(temp.path / "home").string(), "home folder", folder.string()};
   fs::create_directories(samples);
   fs::create_directory(temp.path / "home");
-  for (const char* name : {"SAIL1.WRD", "TILE1.WRD", "TILE2.WRD"}) writeFile(samples / name, std::string(name) + " sample\n");
+  for (const char* name : {"SAIL1.WRD", "TILE1.WRD", "TILE2.WRD"})
+    writeFile(samples / name, std::string(name) + " sample\n");
 
   WordFolderReport report = fillWordFolder(place, samples.string());
   ASSERT_EQ(report.error, "");
@@ -98,8 +98,8 @@ TEST(WordFolder, ProblemsAreReportedNotHidden) {
   fs::create_directories(samples);
   writeFile(samples / "TILE1.WRD", "x\n");
   writeFile(temp.path / "a-file", "");
-  WordFolderReport report = fillWordFolder({temp.path.string(), "home folder", (temp.path / "a-file/words").string()},
-                                           samples.string());
+  WordFolderReport report =
+      fillWordFolder({temp.path.string(), "home folder", (temp.path / "a-file/words").string()}, samples.string());
   EXPECT_NE(report.error.find("a-file"), std::string::npos) << report.error;
 
   report = fillWordFolder({temp.path.string(), "home folder", (temp.path / "words").string()},
@@ -120,7 +120,7 @@ struct Started {
 // Runs `playden ARGS` from the root folder with HOME set to `home` and XDG_DATA_HOME empty.
 // `before` is shell run first in the same process (a limit, say); `launch` is what starts it.
 Started playden(const fs::path& home, const std::string& args, const std::string& before = "",
-            const std::string& launch = "'" PLAYDEN_COMMAND "'") {
+                const std::string& launch = "'" PLAYDEN_COMMAND "'") {
   const TempFolder logs;
   const std::string command = "cd / && export HOME='" + home.string() + "' XDG_DATA_HOME=; " + before + " exec " +
                               launch + " " + args + " 2>'" + (logs.path / "err").string() + "'";
@@ -178,8 +178,8 @@ TEST(PlaydenCommand, AParentsListUnderAnyCaseOfItsNameIsTheOneLeft) {
   writeFile(folder / "Tile2.Wrd", "another\n");
   const Started run = playden(home.path, "--word-folder");
   ASSERT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(namesIn(folder), (std::vector<std::string>{"SAIL2.WRD", "SAIL3.WRD", "SAIL4.WRD", "TILE1.WRD",
-                                                        "TILE3.WRD", "TILE4.WRD", "Tile2.Wrd", "sail1.wrd"}));
+  EXPECT_EQ(namesIn(folder), (std::vector<std::string>{"SAIL2.WRD", "SAIL3.WRD", "SAIL4.WRD", "TILE1.WRD", "TILE3.WRD",
+                                                       "TILE4.WRD", "Tile2.Wrd", "sail1.wrd"}));
   EXPECT_EQ(readFile(folder / "sail1.wrd"), "the parent's list\n");
 }
 
@@ -201,8 +201,8 @@ TEST(PlaydenCommand, AStartCutShortLeavesNoPartialWordFileAndTheNextStartMendsEm
 
   const Started next = playden(home.path, "--word-folder");
   ASSERT_EQ(next.status, 0) << next.err;
-  EXPECT_EQ(namesIn(folder), (std::vector<std::string>{"SAIL1.WRD", "SAIL2.WRD", "SAIL3.WRD", "SAIL4.WRD",
-                                                        "TILE1.WRD", "TILE2.WRD", "TILE4.WRD", "tile3.wrd"}))
+  EXPECT_EQ(namesIn(folder), (std::vector<std::string>{"SAIL1.WRD", "SAIL2.WRD", "SAIL3.WRD", "SAIL4.WRD", "TILE1.WRD",
+                                                       "TILE2.WRD", "TILE4.WRD", "tile3.wrd"}))
       << "what the cut start left is gone";
   EXPECT_EQ(readFile(folder / "SAIL1.WRD"), readFile(kSamples / "SAIL1.WRD"));
   EXPECT_EQ(readFile(folder / "TILE2.WRD"), readFile(kSamples / "TILE2.WRD")) << "an empty file holds no list";
@@ -226,8 +226,8 @@ TEST(PlaydenCommand, AReadOnlyWordFolderWithASampleMissingStillStartsTheMenu) {
   const fs::path folder = home.path / ".local/share/playden/words";
   ASSERT_EQ(playden(home.path, "--word-folder").status, 0);
   fs::remove(folder / "SAIL1.WRD");
-  const std::string read_only = "mount --bind " + folder.string() + " " + folder.string() +
-                                " && mount -o remount,bind,ro " + folder.string();
+  const std::string read_only =
+      "mount --bind " + folder.string() + " " + folder.string() + " && mount -o remount,bind,ro " + folder.string();
   // With no display, the launcher's own complaint shows that playden went on to start it.
   const Started run = playden(home.path, "", "unset DISPLAY WAYLAND_DISPLAY;", inMountNamespace(read_only));
   EXPECT_EQ(run.status, 2) << run.err;
@@ -242,9 +242,10 @@ TEST(PlaydenCommand, AReadOnlyWordFolderWithASampleMissingStillStartsTheMenu) {
 TEST(PlaydenCommand, StartedThroughPathWhereProcIsNotMountedFindsItsFolder) {
   if (!haveMountNamespace()) GTEST_SKIP() << "no mount namespace to hide /proc in";
   TempFolder home;
-  const std::string no_proc = "mount -t tmpfs none /proc && PATH=/nowhere::" + fs::path(PLAYDEN_COMMAND).parent_path().string();
-  const Started run = playden(home.path, "--word-folder", "",
-                          "unshare -r -m sh -c '" + no_proc + " && exec playden \"$@\"' playden");
+  const std::string no_proc =
+      "mount -t tmpfs none /proc && PATH=/nowhere::" + fs::path(PLAYDEN_COMMAND).parent_path().string();
+  const Started run =
+      playden(home.path, "--word-folder", "", "unshare -r -m sh -c '" + no_proc + " && exec playden \"$@\"' playden");
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out, (home.path / ".local/share/playden/words").string() + "\n");
 }

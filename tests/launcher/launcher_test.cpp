@@ -42,15 +42,19 @@ TEST(Launcher, BannerIsCentredOnTheTopRow) {
     int column;
     std::string shown;
   } cases[] = {
-      {"Good day!!", 16, "Good day!!"},   // 10 characters: 21 - 5
-      {"Hello Sam", 16, "Hello Sam"},     // 9 characters: 16.5, halves to even
-      {"   Ann", 20, "Ann"},  // leading blanks are not part of the tail; 19.5 halves to even
+      {"Good day!!", 16, "Good day!!"},  // 10 characters: 21 - 5
+      {"Hello Sam", 16, "Hello Sam"},    // 9 characters: 16.5, halves to even
+      {"   Ann", 20, "Ann"},             // leading blanks are not part of the tail; 19.5 halves to even
       {std::string(40, 'x'), 1, std::string(40, 'x')},
       {std::string(41, 'y'), 1, std::string(40, 'y')},  // too wide: its first 40 characters
       {std::string(60, 'z'), 1, std::string(40, 'z')},
       {std::string(1000, 'w'), 1, std::string(40, 'w')},
       // Control characters are shown as the PC's glyphs for them, and move nothing.
-      {"a\tb\x01" "c\rd", 18, "a\tb\x01" "c\rd"},  // 7 characters: 17.5, halves to even
+      {"a\tb\x01"
+       "c\rd",
+       18,
+       "a\tb\x01"
+       "c\rd"},  // 7 characters: 17.5, halves to even
       // A banner typed as text that is not UTF-8 arrives as its bytes, each a PC character.
       {"caf\x82", 19, "caf\x82"},
   };

@@ -18,7 +18,7 @@ constexpr int kKansas = 15;  // in the middle of the map: 22 pellets counting by
 
 struct Play {
   int edition = 3;
-  int presses = 0;  // spaces in the first turn
+  int presses = 0;   // spaces in the first turn
   bool send = true;  // then "G"
 };
 using Moment = std::function<bool(const HeadlessHost&)>;
@@ -66,9 +66,7 @@ TEST(ParcelGolden, TitlesTurnFlightBeamAndTheLastFrameOfEachOutcome) {
   const Tables tables = builtinTables();
   const State& kansas = tables.states[kKansas - 1];
   auto title = [](const HeadlessHost& h) { return placeOf(h) == Place::Title; };
-  auto message = [](const char* text) {
-    return [text](const HeadlessHost& h) { return outcomeShown(h) == text; };
-  };
+  auto message = [](const char* text) { return [text](const HeadlessHost& h) { return outcomeShown(h) == text; }; };
   const struct {
     const char* image;
     Play play;

@@ -97,10 +97,9 @@ TEST_F(ParcelData, EveryPictureHasItsSizeAndUsesExactlyItsArea) {
     Rect used;
   };
   const Case cases[] = {
-      {"marker", 4, 4, {0, 0, 3, 3}},          {"map", 160, 100, {0, 0, 159, 99}},
-      {"machine", 64, 80, {28, 3, 59, 65}},
-      {"beam", 64, 80, {28, 3, 59, 65}},       {"parcel", 32, 20, {4, 4, 27, 15}},
-      {"burst1", 64, 80, {27, 3, 59, 65}},     {"burst2", 64, 80, {27, 2, 59, 65}},
+      {"marker", 4, 4, {0, 0, 3, 3}},      {"map", 160, 100, {0, 0, 159, 99}}, {"machine", 64, 80, {28, 3, 59, 65}},
+      {"beam", 64, 80, {28, 3, 59, 65}},   {"parcel", 32, 20, {4, 4, 27, 15}}, {"burst1", 64, 80, {27, 3, 59, 65}},
+      {"burst2", 64, 80, {27, 2, 59, 65}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.stem);
@@ -289,22 +288,18 @@ TEST_F(ParcelData, StatesHaveTheirNamesAndPointsOnTheMap) {
     float x, y;
   };
   const State states[48] = {
-      {"Washington", 17, 11},    {"Oregon", 13, 25},          {"California", 9, 53},
-      {"Idaho", 27, 21},         {"Nevada", 18, 47},          {"Montana", 38, 15},
-      {"Wyoming", 38, 37},       {"Arizona", 26, 68},         {"Utah", 28, 51},
-      {"Colorado", 40, 53},      {"New Mexico", 38, 68},      {"North Dakota", 59, 15},
-      {"South Dakota", 58, 29},  {"Nebraska", 58, 43},        {"Kansas", 62, 54},
-      {"Oklahoma", 65, 66},      {"Texas", 62, 81},           {"Louisiana", 81, 85},
-      {"Arkansas", 83, 68},      {"Missouri", 82, 55},        {"Iowa", 79, 38},
-      {"Minnesota", 73, 19},     {"Wisconsin", 86, 22},       {"Illinois", 90, 45},
-      {"Mississippi", 91, 80},   {"Alabama", 102, 80},        {"Tennessee", 100, 67},
-      {"Kentucky", 105, 56},     {"Indiana", 98, 45},         {"Michigan", 102, 25},
-      {"Ohio", 107, 43},         {"Florida", 119, 92},        {"Georgia", 112, 81},
-      {"South Carolina", 121, 75}, {"North Carolina", 126, 66}, {"Virginia", 126, 56},
-      {"West Virginia", 116, 51}, {"Maryland", 129, 45},      {"Delaware", 136, 45},
-      {"Pennsylvania", 127, 38}, {"New Jersey", 141, 38},     {"New York", 139, 27},
-      {"Connecticut", 146, 30},  {"Rhode Island", 150, 29},   {"Massachusetts", 149, 26},
-      {"Vermont", 145, 16},      {"New Hampshire", 148, 20},  {"Maine", 153, 11},
+      {"Washington", 17, 11},     {"Oregon", 13, 25},          {"California", 9, 53},       {"Idaho", 27, 21},
+      {"Nevada", 18, 47},         {"Montana", 38, 15},         {"Wyoming", 38, 37},         {"Arizona", 26, 68},
+      {"Utah", 28, 51},           {"Colorado", 40, 53},        {"New Mexico", 38, 68},      {"North Dakota", 59, 15},
+      {"South Dakota", 58, 29},   {"Nebraska", 58, 43},        {"Kansas", 62, 54},          {"Oklahoma", 65, 66},
+      {"Texas", 62, 81},          {"Louisiana", 81, 85},       {"Arkansas", 83, 68},        {"Missouri", 82, 55},
+      {"Iowa", 79, 38},           {"Minnesota", 73, 19},       {"Wisconsin", 86, 22},       {"Illinois", 90, 45},
+      {"Mississippi", 91, 80},    {"Alabama", 102, 80},        {"Tennessee", 100, 67},      {"Kentucky", 105, 56},
+      {"Indiana", 98, 45},        {"Michigan", 102, 25},       {"Ohio", 107, 43},           {"Florida", 119, 92},
+      {"Georgia", 112, 81},       {"South Carolina", 121, 75}, {"North Carolina", 126, 66}, {"Virginia", 126, 56},
+      {"West Virginia", 116, 51}, {"Maryland", 129, 45},       {"Delaware", 136, 45},       {"Pennsylvania", 127, 38},
+      {"New Jersey", 141, 38},    {"New York", 139, 27},       {"Connecticut", 146, 30},    {"Rhode Island", 150, 29},
+      {"Massachusetts", 149, 26}, {"Vermont", 145, 16},        {"New Hampshire", 148, 20},  {"Maine", 153, 11},
   };
   std::vector<const tables::Entry*> names, points;
   for (const auto& entry : table_->entries) {

@@ -32,21 +32,19 @@ struct SoakRun {
   const Tables& tables;
   const ParcelEdition& edition;
 
-  int turns = 0;          // turns whose outcome has been checked
-  int presses = 0;        // spaces this turn
-  int target = -1;        // spaces this turn before "G"; -1 until chosen
-  bool sent = false;      // "G" typed this turn
-  std::string expected;   // the outcome the power sent should give
-  std::string seen;       // the outcome message shown since the send
+  int turns = 0;         // turns whose outcome has been checked
+  int presses = 0;       // spaces this turn
+  int target = -1;       // spaces this turn before "G"; -1 until chosen
+  bool sent = false;     // "G" typed this turn
+  std::string expected;  // the outcome the power sent should give
+  std::string seen;      // the outcome message shown since the send
   std::vector<std::string> faults;
 
   void fault(const std::string& what) {
     if (faults.size() < 10) faults.push_back("turn " + std::to_string(turns + 1) + ": " + what);
   }
 
-  int neededFor(const State& s) const {
-    return ((220 - s.x) + std::abs(31 - s.y)) / edition.distance_divisor;
-  }
+  int neededFor(const State& s) const { return ((220 - s.x) + std::abs(31 - s.y)) / edition.distance_divisor; }
 
   void atKeyWait(HeadlessHost& h) {
     switch (placeOf(h)) {
@@ -131,9 +129,9 @@ TEST(ParcelSoak, AThousandTurnsOfEachEditionWithRandomKeysKeepTheGamesRules) {
       }
     };
     const int status = runParcel(host, edition);
-    tally.addRun("run " + std::to_string(run) + " (seed " + std::to_string(seed) + ", edition " +
-                     std::to_string(edition) + ")",
-                 status, host.unhandledError(), state.turns, kTurnsPerRun, state.faults);
+    tally.addRun(
+        "run " + std::to_string(run) + " (seed " + std::to_string(seed) + ", edition " + std::to_string(edition) + ")",
+        status, host.unhandledError(), state.turns, kTurnsPerRun, state.faults);
   });
   test_support::expectSoakHeld(result, tally, 4 * 1000);
 }

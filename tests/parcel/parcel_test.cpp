@@ -68,10 +68,24 @@ TEST(ParcelStartUp, EachEditionsTitleThenAnyKeyStartsTheGameAndOnlyTheMainLoopQu
   for (int edition = 1; edition <= 4; ++edition) {
     SCOPED_TRACE("edition " + std::to_string(edition));
     const ParcelEdition& e = kParcelEditions[edition - 1];
-    const std::string title[18] = {
-        std::string(e.title[0]), "", "", "       I have a package to mail", "", std::string(e.title[1]), "",
-        "     I need power pellets to do it.", "", std::string(e.title[2]), "", std::string(e.title[3]), "",
-        std::string(e.title[4]), "", "   Remember, press '+' or Esc to quit", "", "       Press any key to start!"};
+    const std::string title[18] = {std::string(e.title[0]),
+                                   "",
+                                   "",
+                                   "       I have a package to mail",
+                                   "",
+                                   std::string(e.title[1]),
+                                   "",
+                                   "     I need power pellets to do it.",
+                                   "",
+                                   std::string(e.title[2]),
+                                   "",
+                                   std::string(e.title[3]),
+                                   "",
+                                   std::string(e.title[4]),
+                                   "",
+                                   "   Remember, press '+' or Esc to quit",
+                                   "",
+                                   "       Press any key to start!"};
     Game game(edition);
     std::vector<Place> places;
     game.at_key = [&](Game& g, Place place) {
@@ -241,21 +255,23 @@ TEST(ParcelSend, OutcomeFollowsTheEditionsToleranceAndEveryOutcomeLeavesTheGameA
     int presses;
     const char* outcome;
   } cases[] = {
-      {1, "Washington", 13, "Yippee! Hooray!"},  {1, "Washington", 14, "Yippee! Hooray!"},
+      {1, "Washington", 13, "Yippee! Hooray!"},   {1, "Washington", 14, "Yippee! Hooray!"},
       {1, "Washington", 12, "Oops! Not Enough!"}, {1, "Washington", 15, "Oh No! Too Much!"},
       {1, "Washington", 0, "Oops! Not Enough!"},  {1, "Washington", 40, "Oh No! Too Much!"},
-      {1, "Florida", 9, "Yippee! Hooray!"},       {1, "Florida", 8, "Oops! Not Enough!"},   // +2, +4
-      {1, "Florida", 11, "Yippee! Hooray!"},      {1, "Florida", 12, "Oh No! Too Much!"},   // -2, -4
-      {2, "Washington", 14, "Yippee! Hooray!"},  {2, "Washington", 15, "Yippee! Hooray!"},  // +4, -1
+      {1, "Florida", 9, "Yippee! Hooray!"},       {1, "Florida", 8, "Oops! Not Enough!"},     // +2, +4
+      {1, "Florida", 11, "Yippee! Hooray!"},      {1, "Florida", 12, "Oh No! Too Much!"},     // -2, -4
+      {2, "Washington", 14, "Yippee! Hooray!"},   {2, "Washington", 15, "Yippee! Hooray!"},   // +4, -1
       {2, "Washington", 13, "Oops! Not Enough!"}, {2, "Washington", 16, "Oh No! Too Much!"},  // +9, -6
-      {2, "Washington", 0, "Oops! Not Enough!"},
-      {2, "Oregon", 15, "Yippee! Hooray!"},       {2, "Oregon", 16, "Oh No! Too Much!"},    // -4, -9
+      {2, "Washington", 0, "Oops! Not Enough!"},  {2, "Oregon", 15, "Yippee! Hooray!"},
+      {2, "Oregon", 16, "Oh No! Too Much!"},  // -4, -9
   };
   std::map<std::pair<int, std::string>, uint32_t> seeds;
   for (const auto& c : cases) {
-    SCOPED_TRACE("edition " + std::to_string(c.edition) + ", " + c.state + ", " + std::to_string(c.presses) + " presses");
+    SCOPED_TRACE("edition " + std::to_string(c.edition) + ", " + c.state + ", " + std::to_string(c.presses) +
+                 " presses");
     auto seed = seeds.find({c.edition, c.state});
-    if (seed == seeds.end()) seed = seeds.emplace(std::make_pair(c.edition, c.state), seedPicking(c.edition, c.state)).first;
+    if (seed == seeds.end())
+      seed = seeds.emplace(std::make_pair(c.edition, c.state), seedPicking(c.edition, c.state)).first;
     Game game(c.edition, seed->second);
     int waits = 0;
     double sent_at = 0;

@@ -1,5 +1,7 @@
 // Every bad input we know, run through the real word games on the headless host: what the user
 // sees is what the bad-input table in docs/behaviour.md says. One runner, one row a game.
+#include "tests/support/bad_input.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -8,7 +10,6 @@
 
 #include "sailread/sailread.h"
 #include "services/host/headless_host.h"
-#include "tests/support/bad_input.h"
 #include "tests/support/word_folder.h"
 #include "tilehunt/tilehunt.h"
 
@@ -25,8 +26,8 @@ struct WordGame {
   int words;              // how many a file must hold
   int prompt_row;         // the title's last line, asking for a key
   const char* prompt;
-  const char* title;      // row 1 of the title, before the level
-  const char* missing;    // what a missing word file shows
+  const char* title;    // row 1 of the title, before the level
+  const char* missing;  // what a missing word file shows
 };
 
 const WordGame kWordGames[] = {

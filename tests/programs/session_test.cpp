@@ -116,7 +116,8 @@ TEST(Session, MenuComplaintTilehuntSailreadParcelAndTheClosingNoticeInOneRun) {
         return h.type('x');
       case Step::Done: break;
     }
-    ADD_FAILURE() << "a key wait nobody expected at " << h.seconds() << " s: " << h.rowText(1) << " / " << h.rowText(12);
+    ADD_FAILURE() << "a key wait nobody expected at " << h.seconds() << " s: " << h.rowText(1) << " / "
+                  << h.rowText(12);
   };
 
   const ProgramEntry* launcher = findProgram("PLAYDEN");

@@ -14,14 +14,14 @@ namespace playden::sailread_test {
 namespace {
 
 // Dolch words a child learns first.
-const std::vector<std::string> kWords = {"a",    "and",  "away", "big",   "blue", "can",    "come", "down", "find",
-                                         "for",  "funny", "go",  "help",  "here", "in",     "is",   "it",   "jump",
-                                         "little", "look", "make", "me", "my",   "not",    "one",  "play"};
+const std::vector<std::string> kWords = {"a",      "and",   "away", "big",  "blue", "can", "come", "down", "find",
+                                         "for",    "funny", "go",   "help", "here", "in",  "is",   "it",   "jump",
+                                         "little", "look",  "make", "me",   "my",   "not", "one",  "play"};
 
 struct Moment {
   const HeadlessHost& host;
-  int words_shown;     // words shown so far, the one on screen included
-  int screens_seen;    // distinct screens since the last word was shown
+  int words_shown;   // words shown so far, the one on screen included
+  int screens_seen;  // distinct screens since the last word was shown
 };
 using MomentCheck = std::function<bool(const Moment&)>;
 

@@ -125,8 +125,9 @@ TEST(SailreadSoak, AThousandGamesWithRandomKeysAndWordFilesKeepTheDrillsRules) {
       if (state.key_waits > 0 && monkey.chance(0.002)) h.type(monkey.anyKey());
     };
     const int status = runSailread(host);
-    tally.addRun("run " + std::to_string(run) + " (seed " + std::to_string(seed) + ", level " + std::to_string(level) + ")",
-                 status, host.unhandledError(), state.games, kGamesPerRun, state.faults);
+    tally.addRun(
+        "run " + std::to_string(run) + " (seed " + std::to_string(seed) + ", level " + std::to_string(level) + ")",
+        status, host.unhandledError(), state.games, kGamesPerRun, state.faults);
   });
   test_support::expectSoakHeld(result, tally, 1000);
 }

@@ -31,10 +31,11 @@ TEST(SailreadStartUp, TitleShowsTheRoundedLevelAndAnyKeyStartsTheDrillAfterAFlus
     bool title_checked = false;
     host.on_key_wait = [&](HeadlessHost& h) {
       if (h.keyWaits() == 1) {
-        const std::string title[] = {"                ZORID  3", "", "         Do you like to read?", "",
-                                     "       Do you know these words?", "", "      Let's try -- I bet you do!", "",
-                                     "     Remember, Esc or '@' to quit,", "", "     '+' if you know the word,", "",
-                                     "   and any other key to try again!", "", "     Now, press a key to begin . . ."};
+        const std::string title[] = {
+            "                ZORID  3",           "", "         Do you like to read?",       "",
+            "       Do you know these words?",    "", "      Let's try -- I bet you do!",    "",
+            "     Remember, Esc or '@' to quit,", "", "     '+' if you know the word,",      "",
+            "   and any other key to try again!", "", "     Now, press a key to begin . . ."};
         for (int row = 1; row <= 15; ++row) EXPECT_EQ(h.rowText(row), title[row - 1]) << "row " << row;
         EXPECT_NE(h.rowText(22), "") << "the credit line";
         EXPECT_EQ(h.console().gfx_background, 1);
@@ -58,8 +59,11 @@ TEST(SailreadStartUp, ErrorsEndTheProgramOnTheCallersScreen) {
     int words_in_file;  // -1: no file
     std::string shown;
   } cases[] = {
-      {"", 26, errorMessage(39)},    {"0", 26, errorMessage(39)},     {"5", 26, errorMessage(39)},
-      {"two", 26, errorMessage(39)}, {"1", -1, "Word File missing . . . run SAILEDIT"},
+      {"", 26, errorMessage(39)},
+      {"0", 26, errorMessage(39)},
+      {"5", 26, errorMessage(39)},
+      {"two", 26, errorMessage(39)},
+      {"1", -1, "Word File missing . . . run SAILEDIT"},
       {"1", 25, "Error type  62"},
   };
   for (const auto& c : cases) {
@@ -268,7 +272,8 @@ TEST(SailreadDrill, LongWordsMoveLeftOrAreCutAndNeverTouchTheBordersPictures) {
     for (const Cell& cell : d.tables.cells) {
       if (!cellFilled(d.host, cell)) continue;
       ++filled;
-      EXPECT_GE(rewardIn(d.host, cell, d.tables), 0) << "word " << d.shown.size() << ", cell " << cell.x << "," << cell.y;
+      EXPECT_GE(rewardIn(d.host, cell, d.tables), 0)
+          << "word " << d.shown.size() << ", cell " << cell.x << "," << cell.y;
     }
     if (d.shown.size() > 26) long_on_full_border += long_word && filled >= 24;
     if (d.shown.size() == 28) return 0;
@@ -339,10 +344,10 @@ TEST(SailreadEnding, SweepWalkAndTuneThenTheBuzzWaitsForTheQueuedNotes) {
     EXPECT_EQ(e.end_ns - e.start_ns, ticksToNs(1));
   }
   // The tune: parts 1 to 6 (part 5 is part 1 again), back to back with no gap.
-  const char* const parts[] = {"T180 O2 MB MN L8 A.GF.GAGAFGGG ML GG2", "T180 O2 MB MN L8 G.FE.FGFGEFFF ML FF2",
-                               "T180 O2 MB MN L8 C.C#D.C#C.C#D.C#CGG ML GG2",
-                               "T180 O2 MB MN L8 C.C#D.C#C.C#D.C#CAA ML AAA MN L16 CDEF",
-                               "T180 O2 MB MN L8 A.GF.GAGAFGGG ML GG2", "T180 O2 MB MN L8 GFE L4 G. A L2 O3 C."};
+  const char* const parts[] = {
+      "T180 O2 MB MN L8 A.GF.GAGAFGGG ML GG2",       "T180 O2 MB MN L8 G.FE.FGFGEFFF ML FF2",
+      "T180 O2 MB MN L8 C.C#D.C#C.C#D.C#CGG ML GG2", "T180 O2 MB MN L8 C.C#D.C#C.C#D.C#CAA ML AAA MN L16 CDEF",
+      "T180 O2 MB MN L8 A.GF.GAGAFGGG ML GG2",       "T180 O2 MB MN L8 GFE L4 G. A L2 O3 C."};
   SoundSettings settings;
   std::vector<TuneNote> notes;
   for (const char* part : parts) {
@@ -389,7 +394,8 @@ TEST(SailreadEnding, SweepWalkAndTuneThenTheBuzzWaitsForTheQueuedNotes) {
   auto paint = [&](const std::vector<int16_t>& p, int x0, int y0) {
     for (int y = 0; y < p[1]; ++y)
       for (int x = 0; x < p[0] / 2; ++x)
-        expected[static_cast<std::size_t>((y0 + y) * kScreenWidth + x0 + x)] ^= static_cast<uint8_t>(pictureColour(p, x, y));
+        expected[static_cast<std::size_t>((y0 + y) * kScreenWidth + x0 + x)] ^=
+            static_cast<uint8_t>(pictureColour(p, x, y));
   };
   paint(a4, 8, y_a);
   paint(b4, 282, y_b);

@@ -20,8 +20,8 @@ TEST(HeadlessHost, ScriptedKeysArriveAtTheirTimeOrWhenTheirTextShows) {
     read();  // "c" at once: the program waits
     read();  // "a" when its time comes
     sv.printText("ready");
-    read();  // "b" as soon as the text shows
-    sv.waitKey();                                    // nothing more: the run stops here
+    read();        // "b" as soon as the text shows
+    sv.waitKey();  // nothing more: the run stops here
   });
   EXPECT_EQ(status, -1);
   EXPECT_TRUE(host.stoppedWaitingForKey());

@@ -75,7 +75,11 @@ Bytes filtered(const std::vector<Bytes>& rows, std::size_t pixel_bytes, uint8_t 
       const int a = i >= pixel_bytes ? row[i - pixel_bytes] : 0;
       const int b = y > 0 ? rows[y - 1][i] : 0;
       const int c = y > 0 && i >= pixel_bytes ? rows[y - 1][i - pixel_bytes] : 0;
-      const int predicted = filter == 1 ? a : filter == 2 ? b : filter == 3 ? (a + b) / 2 : filter == 4 ? paeth(a, b, c) : 0;
+      const int predicted = filter == 1   ? a
+                            : filter == 2 ? b
+                            : filter == 3 ? (a + b) / 2
+                            : filter == 4 ? paeth(a, b, c)
+                                          : 0;
       out.push_back(static_cast<uint8_t>(row[i] - predicted));
     }
   }
@@ -85,7 +89,8 @@ Bytes filtered(const std::vector<Bytes>& rows, std::size_t pixel_bytes, uint8_t 
 // A small picture with many colours and gradients, so every filter predicts something.
 constexpr int kW = 7, kH = 5;
 uint32_t sample(int x, int y) {
-  return static_cast<uint32_t>(((x * 37 + y * 11) & 0xff) << 16 | ((x * y * 29 + 3) & 0xff) << 8 | ((200 - 9 * x - 31 * y) & 0xff));
+  return static_cast<uint32_t>(((x * 37 + y * 11) & 0xff) << 16 | ((x * y * 29 + 3) & 0xff) << 8 |
+                               ((200 - 9 * x - 31 * y) & 0xff));
 }
 std::vector<uint32_t> samplePixels() {
   std::vector<uint32_t> rgb;
@@ -115,12 +120,14 @@ std::vector<Bytes> directRows(bool alpha) {
 Bytes paletteOf(int colours) {
   Bytes plte;
   for (int i = 0; i < colours; ++i) {
-    plte.insert(plte.end(), {static_cast<uint8_t>(i * 7), static_cast<uint8_t>(255 - i), static_cast<uint8_t>(i * 3 + 1)});
+    plte.insert(plte.end(),
+                {static_cast<uint8_t>(i * 7), static_cast<uint8_t>(255 - i), static_cast<uint8_t>(i * 3 + 1)});
   }
   return plte;
 }
 uint32_t paletteColour(int i) {
-  return static_cast<uint32_t>((i * 7) & 0xff) << 16 | static_cast<uint32_t>(255 - i) << 8 | static_cast<uint32_t>(i * 3 + 1);
+  return static_cast<uint32_t>((i * 7) & 0xff) << 16 | static_cast<uint32_t>(255 - i) << 8 |
+         static_cast<uint32_t>(i * 3 + 1);
 }
 std::vector<Bytes> indexRows(int bits, int colours) {
   std::vector<Bytes> rows;
@@ -173,7 +180,8 @@ TEST(Png, WrittenPixelsReadBackExactlyWhateverTheNumberOfColours) {
 
 TEST(Png, PixelsWithAlphaAreStoredAsRgbaAndReadBackWithoutIt) {
   std::vector<uint32_t> argb;
-  for (int i = 0; i < 5 * 3; ++i) argb.push_back((i % 2 ? 0xFF000000u : 0x00000000u) | static_cast<uint32_t>(i * 0x010305));
+  for (int i = 0; i < 5 * 3; ++i)
+    argb.push_back((i % 2 ? 0xFF000000u : 0x00000000u) | static_cast<uint32_t>(i * 0x010305));
   const std::vector<uint8_t> png = encodePngWithAlpha(5, 3, argb);
   ASSERT_GT(png.size(), 33u);
   EXPECT_EQ(png[24], 8);  // bits per channel
@@ -195,7 +203,8 @@ TEST(Png, WriterRefusesPixelsThatDoNotFitTheSizeAndFoldersThatDoNotExist) {
 }
 
 TEST(Png, FileWrittenIsReadBackFromDisk) {
-  const std::string path = (std::filesystem::temp_directory_path() / ("png-test-" + std::to_string(getpid()) + ".png")).string();
+  const std::string path =
+      (std::filesystem::temp_directory_path() / ("png-test-" + std::to_string(getpid()) + ".png")).string();
   ASSERT_TRUE(writePng(path, kW, kH, samplePixels()));
   PngImage image;
   std::string error;
@@ -245,7 +254,8 @@ TEST(Png, ReadsPalettesOfEveryDepthWithTheirOptionalChunks) {
     ASSERT_EQ(image.rgb.size(), static_cast<std::size_t>(kW * kH));
     for (int y = 0; y < kH; ++y) {
       for (int x = 0; x < kW; ++x) {
-        EXPECT_EQ(image.rgb[static_cast<std::size_t>(y * kW + x)], paletteColour((x + 2 * y) % c.colours)) << x << "," << y;
+        EXPECT_EQ(image.rgb[static_cast<std::size_t>(y * kW + x)], paletteColour((x + 2 * y) % c.colours))
+            << x << "," << y;
       }
     }
   }
@@ -295,7 +305,9 @@ TEST(Png, DamagedOrUnsupportedFilesAreRefusedWithTheirReason) {
       {"palette image without palette",
        pngOf({header(kW, kH, 8, 3), {"IDAT", deflated(filtered(indexRows(8, 4), 1, 0))}, {"IEND", {}}}), "no palette"},
       {"index beyond the palette",
-       pngOf({header(kW, kH, 8, 3), {"PLTE", paletteOf(3)}, {"IDAT", deflated(filtered(indexRows(8, 4), 1, 0))},
+       pngOf({header(kW, kH, 8, 3),
+              {"PLTE", paletteOf(3)},
+              {"IDAT", deflated(filtered(indexRows(8, 4), 1, 0))},
               {"IEND", {}}}),
        "uses colour 3, beyond the palette's 3"},
       {"palette of odd length", pngOf({header(kW, kH, 8, 3), {"PLTE", {1, 2}}, {"IEND", {}}}), "palette has the wrong"},

@@ -184,8 +184,8 @@ TEST(Text, CursorOutsideTheScreenIsAnErrorWithItsOwnMessage) {
   const struct {
     int columns, row, column;
     bool ok;
-  } cases[] = {{40, 1, 1, true},  {40, 25, 40, true}, {40, 0, 1, false},  {40, 26, 1, false},
-               {40, 1, 41, false}, {80, 1, 80, true}, {80, 1, 81, false}, {40, 1, 0, false}};
+  } cases[] = {{40, 1, 1, true},   {40, 25, 40, true}, {40, 0, 1, false},  {40, 26, 1, false},
+               {40, 1, 41, false}, {80, 1, 80, true},  {80, 1, 81, false}, {40, 1, 0, false}};
   for (const auto& c : cases) {
     auto host = runOn([&](Services& sv) {
       sv.textScreen(c.columns, 7, 0, 0);

@@ -32,12 +32,9 @@ const char* const kParadeParts[] = {
     "T80 O2 MB MS L8 E16E16E16 D. C# O1 B A. A8O2 C#16E8A4",
 };
 const char* const kCelebrationParts[] = {
-    "T180 O2 MB MN L8 A.GF.GAGAFGGG ML GG2",
-    "T180 O2 MB MN L8 G.FE.FGFGEFFF ML FF2",
-    "T180 O2 MB MN L8 C.C#D.C#C.C#D.C#CGG ML GG2",
-    "T180 O2 MB MN L8 C.C#D.C#C.C#D.C#CAA ML AAA MN L16 CDEF",
-    "T180 O2 MB MN L8 A.GF.GAGAFGGG ML GG2",
-    "T180 O2 MB MN L8 GFE L4 G. A L2 O3 C.",
+    "T180 O2 MB MN L8 A.GF.GAGAFGGG ML GG2",       "T180 O2 MB MN L8 G.FE.FGFGEFFF ML FF2",
+    "T180 O2 MB MN L8 C.C#D.C#C.C#D.C#CGG ML GG2", "T180 O2 MB MN L8 C.C#D.C#C.C#D.C#CAA ML AAA MN L16 CDEF",
+    "T180 O2 MB MN L8 A.GF.GAGAFGGG ML GG2",       "T180 O2 MB MN L8 GFE L4 G. A L2 O3 C.",
 };
 
 // Runs a program on a fresh headless host and returns the host for inspection.
@@ -57,9 +54,9 @@ TEST(TuneNotation, TunesOfTheGamesHaveTheirLengthsAndEntryCounts) {
     double seconds;
     int entries;
   } cases[] = {
-      {kParadeParts[0], 5.925, 14},      {kParadeParts[1], 5.625, 14},      {kParadeParts[2], 1.5, 6},
-      {kParadeParts[3], 4.125, 11},      {kCelebrationParts[0], 2.833, 13}, {kCelebrationParts[1], 2.833, 13},
-      {kCelebrationParts[2], 3.0, 13},   {kCelebrationParts[3], 3.0, 18},   {kCelebrationParts[5], 2.333, 6},
+      {kParadeParts[0], 5.925, 14},    {kParadeParts[1], 5.625, 14},      {kParadeParts[2], 1.5, 6},
+      {kParadeParts[3], 4.125, 11},    {kCelebrationParts[0], 2.833, 13}, {kCelebrationParts[1], 2.833, 13},
+      {kCelebrationParts[2], 3.0, 13}, {kCelebrationParts[3], 3.0, 18},   {kCelebrationParts[5], 2.333, 6},
   };
   for (const auto& c : cases) {
     int queued = 0;
@@ -81,9 +78,9 @@ TEST(TuneNotation, PitchFollowsEqualTemperamentFromMiddleC) {
     const char* tune;
     double freq_hz;
   } cases[] = {
-      {"O3 A", 440.0},     {"O2 A", 220.0},     {"O1 A", 110.0},   {"O4 C", 523.2511}, {"O2 C#", 138.5913},
-      {"O0 C", 32.7032},   {"O6 B", 3951.066},  {"O3 B-", 466.1638}, {"o3 a+", 466.1638}, {"O3 > C", 523.2511},
-      {"O3 < A", 220.0},   {"O3 A#", 466.1638},
+      {"O3 A", 440.0},     {"O2 A", 220.0},      {"O1 A", 110.0},    {"O4 C", 523.2511},
+      {"O2 C#", 138.5913}, {"O0 C", 32.7032},    {"O6 B", 3951.066}, {"O3 B-", 466.1638},
+      {"o3 a+", 466.1638}, {"O3 > C", 523.2511}, {"O3 < A", 220.0},  {"O3 A#", 466.1638},
   };
   for (const auto& c : cases) {
     SoundSettings settings;
@@ -98,10 +95,17 @@ TEST(TuneNotation, LengthTempoDotAndArticulationGiveEntryAndSoundingTimes) {
     const char* tune;
     double entry_ms, sounding_ms;
   } cases[] = {
-      {"T80 L8 MS C", 375, 281.25},  {"T80 L8 MN C", 375, 328.125}, {"T80 L8 ML C", 375, 375},
-      {"T180 L8 C", 166.667, 145.833}, {"C", 500, 437.5},             {"C.", 750, 656.25},
-      {"L16 C4", 500, 437.5},        {"T80 E5.", 900, 787.5},       {"P4", 500, 437.5},
-      {"T255 L64 ML C", 14.706, 14.706}, {"t80 l8 ms c", 375, 281.25},
+      {"T80 L8 MS C", 375, 281.25},
+      {"T80 L8 MN C", 375, 328.125},
+      {"T80 L8 ML C", 375, 375},
+      {"T180 L8 C", 166.667, 145.833},
+      {"C", 500, 437.5},
+      {"C.", 750, 656.25},
+      {"L16 C4", 500, 437.5},
+      {"T80 E5.", 900, 787.5},
+      {"P4", 500, 437.5},
+      {"T255 L64 ML C", 14.706, 14.706},
+      {"t80 l8 ms c", 375, 281.25},
   };
   for (const auto& c : cases) {
     SoundSettings settings;
@@ -129,9 +133,9 @@ TEST(TuneNotation, SettingsStartAtTheirValuesAndLastFromOneTuneToTheNext) {
 }
 
 TEST(TuneNotation, UnknownCommandsAndValuesOutOfRangeAreIllegalFunctionCalls) {
-  const char* const cases[] = {"X",  "T20",   "T256", "O7",  "L0", "L65", "C0",  "C65",  "P",  "P0",
-                               "MX", "M",     "T",    "C..", "O6>", "O0<", "C$", "T99999999999999", "A-#",
-                               "N5"};
+  const char* const cases[] = {"X",   "T20", "T256", "O7", "L0",  "L65", "C0",  "C65", "P",
+                               "P0",  "MX",  "M",    "T",  "C..", "O6>", "O0<", "C$",  "T99999999999999",
+                               "A-#", "N5"};
   for (const char* tune : cases) {
     SoundSettings settings;
     settings.tempo = 99;
@@ -208,9 +212,7 @@ TEST(Sound, StaccatoEighthAtTempo80SoundsFor281MsOfIts375) {
 }
 
 TEST(Sound, DurationZeroSilencesTheSoundingToneAtOnceAndTheNextToneNeedNotWait) {
-  const struct {
-    int64_t cut_after_ns;
-  } cases[] = {{0}, {10 * kMs}};
+  const struct { int64_t cut_after_ns; } cases[] = {{0}, {10 * kMs}};
   for (const auto& c : cases) {
     int64_t cut_returned = -1, next_started = -1;
     const auto host = runOnHost([&](Services& sv, HeadlessHost& h) {
@@ -361,8 +363,8 @@ struct HandlerCall {
 
 // The part-counter protocol as the games run it, paced by tick waits like their animations.
 // Returns the handler's calls; `end_ns` is when the last entry finished.
-std::vector<HandlerCall> playPiece(Services& sv, HeadlessHost& host, int threshold, const std::vector<const char*>& parts,
-                                   int64_t& end_ns) {
+std::vector<HandlerCall> playPiece(Services& sv, HeadlessHost& host, int threshold,
+                                   const std::vector<const char*>& parts, int64_t& end_ns) {
   std::vector<HandlerCall> calls;
   const int k = static_cast<int>(parts.size());
   int counter = 0;
@@ -439,8 +441,8 @@ TEST(MusicRefill, EventsAreDroppedWhileOffAndNeverDeliveredInsideTheHandler) {
       deepest = std::max(deepest, ++depth);
       called_at.push_back(h.nowNs());
       if (called_at.size() == 1) {
-        sv.playTune("C");          // back to 3 entries; they fall to 2 again at 1.5 s ...
-        sv.tickCounterWait(12);    // ... while the handler is still running
+        sv.playTune("C");        // back to 3 entries; they fall to 2 again at 1.5 s ...
+        sv.tickCounterWait(12);  // ... while the handler is still running
       }
       returned_at.push_back(h.nowNs());
       --depth;
@@ -497,7 +499,8 @@ TEST(TickWait, ReturnsAtTheChangeAfterTheLimit) {
 double zeroCrossingHz(const std::vector<int16_t>& s, std::size_t from, std::size_t to, int rate) {
   std::vector<double> crossings;
   for (std::size_t i = from + 1; i < to; ++i) {
-    if (s[i - 1] < 0 && s[i] >= 0) crossings.push_back(static_cast<double>(i - 1) + -s[i - 1] / double(s[i] - s[i - 1]));
+    if (s[i - 1] < 0 && s[i] >= 0)
+      crossings.push_back(static_cast<double>(i - 1) + -s[i - 1] / double(s[i] - s[i - 1]));
   }
   if (crossings.size() < 2) return 0;
   return (crossings.size() - 1) * rate / (crossings.back() - crossings.front());

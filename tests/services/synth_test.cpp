@@ -89,7 +89,7 @@ TEST(SpeakerSynth, EdgesLandAtTheirExactFractionalSample) {
   constexpr int kRate = 44100;
   for (const double fraction : {0.0, 0.25, 0.5, 0.9}) {
     const double start_s = (2205 + fraction) / kRate;  // 50 ms and a bit
-    const double stop_s = start_s + 0.10025;  // a quarter period after an edge of the square
+    const double stop_s = start_s + 0.10025;           // a quarter period after an edge of the square
     const auto s = renderAll({tone(start_s, stop_s, 1000)}, kRate, 0.3);
     const double half = SpeakerSynth::kPeakLevel / 2;
     EXPECT_NEAR(crossing(s, 0, half), start_s * kRate, 0.05) << "on, " << fraction;
@@ -110,13 +110,14 @@ TEST(SpeakerSynth, HarmonicsAboveHalfTheSampleRateDoNotFoldBack) {
     const double h = harmonic * pitch;
     const double alias = std::abs(h - std::round(h / kRate) * kRate);
     // A square made of plain jumps would show these at 1/harmonic of the fundamental (-20 dB).
-    EXPECT_LT(amplitudeAt(s, from, to, alias, kRate) / fundamental, 0.003) << "harmonic " << harmonic << " at " << alias;
+    EXPECT_LT(amplitudeAt(s, from, to, alias, kRate) / fundamental, 0.003)
+        << "harmonic " << harmonic << " at " << alias;
   }
 }
 
 TEST(SpeakerSynth, RenderingInBlocksOfAnySizeGivesTheSameSound) {
   constexpr int kRate = 48000;
-  const std::vector<SpeakerEvent> events = {tone(0.01, 0.2, 500), cut(0.12),          tone(0.12, 0.3, 700),
+  const std::vector<SpeakerEvent> events = {tone(0.01, 0.2, 500), cut(0.12),           tone(0.12, 0.3, 700),
                                             tone(0.3, 0.4, 700),  tone(0.45, 0.6, 37), tone(0.6, 0.65, 4000)};
   const auto whole = renderAll(events, kRate, 0.8);
   SpeakerSynth synth(kRate);
@@ -171,8 +172,8 @@ TEST(SpeakerSynth, FollowsAJitteryOrDriftingCallerClockWithin1Ms) {
 TEST(SpeakerTimeline, ALaterEventSupersedesEarlierOnesFromItsStartOn) {
   // A tone, then a cut at 50 ms and a new tone; a queued tone that the cut dropped.
   const std::vector<SpeakerEvent> events = {
-      makeSpeakerEvent(0, 100 * kMs, 500),         makeSpeakerEvent(100 * kMs, 200 * kMs, 600),
-      makeSpeakerEvent(50 * kMs, 50 * kMs, 0),     makeSpeakerEvent(50 * kMs, 80 * kMs, 700)};
+      makeSpeakerEvent(0, 100 * kMs, 500), makeSpeakerEvent(100 * kMs, 200 * kMs, 600),
+      makeSpeakerEvent(50 * kMs, 50 * kMs, 0), makeSpeakerEvent(50 * kMs, 80 * kMs, 700)};
   const struct {
     int64_t at_ns;
     double freq_hz;

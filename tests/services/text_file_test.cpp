@@ -48,11 +48,15 @@ TEST(TextFile, ItemsEndAtCommasAndLineEndsAndQuotesEncloseCommas) {
       {"no final line end", {"no final line end", "error 62"}},
       {"\"unclosed quote\nnext\n", {"unclosed quote", "next", "error 62"}},
       {"", {"error 62"}},
-      {"one\x1a" "after end mark\n", {"one", "error 62"}},
+      {"one\x1a"
+       "after end mark\n",
+       {"one", "error 62"}},
       {std::string("nul\0byte\n", 9), {std::string("nul\0byte", 8), "error 62"}},
-      {"caf\xc3\xa9,\xc3\xbc" "ber\n", {pc("café"), pc("über"), "error 62"}},   // UTF-8
-      {"caf\x82\n", {"caf\x82", "error 62"}},                                  // already PC characters
-      {"\xef\xbb\xbfhello\n", {"hello", "error 62"}},                          // byte-order mark
+      {"caf\xc3\xa9,\xc3\xbc"
+       "ber\n",
+       {pc("café"), pc("über"), "error 62"}},          // UTF-8
+      {"caf\x82\n", {"caf\x82", "error 62"}},          // already PC characters
+      {"\xef\xbb\xbfhello\n", {"hello", "error 62"}},  // byte-order mark
   };
   for (const auto& c : cases) EXPECT_EQ(itemsOf(c.bytes), c.items) << c.bytes;
 }
@@ -118,7 +122,7 @@ TEST_F(TextFileOnDisk, OnlyARegularFileIsAWordFileAndNothingElseBlocksOrReadsFor
   const struct {
     const char* name;
     const char* first_item;
-  } cases[] = {{"PIPE.WRD", "error 53"}, {"pipe.wrd", "error 53"}, {"ZERO.WRD", "error 53"},
+  } cases[] = {{"PIPE.WRD", "error 53"},   {"pipe.wrd", "error 53"}, {"ZERO.WRD", "error 53"},
                {"FOLDER.WRD", "error 53"}, {"LOOP.WRD", "error 53"}, {"DANGLING.WRD", "error 53"},
                {"LINK.WRD", "word"}};
   for (const auto& c : cases) EXPECT_EQ(firstItemOf(c.name), c.first_item) << c.name;

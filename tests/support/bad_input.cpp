@@ -59,13 +59,16 @@ std::vector<BadWordFile> badWordFiles() {
          f.write(n, bytes);
        },
        Outcome::TooShort},
-      {"a 10 MB line", [](Folder f, Name n, int w) { f.write(n, joined(std::string(10u << 20, 'x') + "\n", words(w - 1))); },
+      {"a 10 MB line",
+       [](Folder f, Name n, int w) { f.write(n, joined(std::string(10u << 20, 'x') + "\n", words(w - 1))); },
        Outcome::Plays},
       {"a NUL byte", [](Folder f, Name n, int w) { f.write(n, joined(std::string("nul\0byte\n", 9), words(w - 1))); },
        Outcome::Plays},
-      {"an unclosed quote", [](Folder f, Name n, int w) { f.write(n, joined("\"open\n", words(w - 1))); }, Outcome::Plays},
+      {"an unclosed quote", [](Folder f, Name n, int w) { f.write(n, joined("\"open\n", words(w - 1))); },
+       Outcome::Plays},
       {"CRLF line ends", [](Folder f, Name n, int w) { f.write(n, words(w, "\r\n")); }, Outcome::Plays},
-      {"a byte-order mark", [](Folder f, Name n, int w) { f.write(n, joined("\xEF\xBB\xBF", words(w))); }, Outcome::Plays},
+      {"a byte-order mark", [](Folder f, Name n, int w) { f.write(n, joined("\xEF\xBB\xBF", words(w))); },
+       Outcome::Plays},
       {"a lower-case name", [](Folder f, Name n, int w) { f.write(lowerCase(n), words(w)); }, Outcome::Plays},
       {"a symlink loop", [](Folder f, Name n, int) { std::filesystem::create_symlink(n, f.path() + "/" + n); },
        Outcome::Missing},
@@ -86,9 +89,15 @@ std::vector<BadWordFile> badWordFiles() {
 
 std::vector<BadLevel> badLevels() {
   constexpr int kNoMatchingCase = 39, kOverflow = 6;
-  return {{"", 0, kNoMatchingCase},    {"0", 0, kNoMatchingCase},   {"5", 0, kNoMatchingCase},
-          {"-1", 0, kNoMatchingCase},  {"two", 0, kNoMatchingCase}, {"2.5", 2, 0},
-          {"2.6", 3, 0},               {"40000", 0, kOverflow},     {"1e309", 0, kOverflow},
+  return {{"", 0, kNoMatchingCase},
+          {"0", 0, kNoMatchingCase},
+          {"5", 0, kNoMatchingCase},
+          {"-1", 0, kNoMatchingCase},
+          {"two", 0, kNoMatchingCase},
+          {"2.5", 2, 0},
+          {"2.6", 3, 0},
+          {"40000", 0, kOverflow},
+          {"1e309", 0, kOverflow},
           {"3 and more", 3, 0}};
 }
 

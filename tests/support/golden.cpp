@@ -31,7 +31,8 @@ GoldenFolders goldenFolders() {
   return {PLAYDEN_GOLDEN_DIR, PLAYDEN_GOLDEN_ACTUAL_DIR, refresh != nullptr && *refresh != '\0' && *refresh != '0'};
 }
 
-::testing::AssertionResult compareWithGolden(const Frame& frame, const std::string& name, const GoldenFolders& folders) {
+::testing::AssertionResult compareWithGolden(const Frame& frame, const std::string& name,
+                                             const GoldenFolders& folders) {
   const std::string golden_path = folders.golden + "/" + name + ".png";
   const std::string actual_path = folders.actual + "/" + name + "-ACTUAL.png";
   std::error_code ignored;

@@ -17,8 +17,8 @@
 namespace playden::test_support {
 
 struct GoldenFolders {
-  std::string golden;  // the reference images, in the source tree
-  std::string actual;  // where differing screens are written
+  std::string golden;    // the reference images, in the source tree
+  std::string actual;    // where differing screens are written
   bool refresh = false;  // write the references instead of comparing
 };
 

@@ -20,8 +20,10 @@ long residentKb() {
 
 uint16_t Monkey::anyKey() {
   static const std::vector<uint16_t> kKeys = {
-      'a', 'k', 'z', 'Q', '0', '1', '2', '3', '4', '5', '9', ' ', keys::kEnter, keys::kBackspace,
-      keys::kTab, keys::kUp, keys::kDown, keys::kLeft, keys::kRight, keys::kF1, keys::kHome, '-', '.'};
+      'a',        'k',       'z',         'Q',         '0',          '1',          '2',
+      '3',        '4',       '5',         '9',         ' ',          keys::kEnter, keys::kBackspace,
+      keys::kTab, keys::kUp, keys::kDown, keys::kLeft, keys::kRight, keys::kF1,    keys::kHome,
+      '-',        '.'};
   return pick(kKeys);
 }
 
@@ -51,8 +53,8 @@ std::string randomWordFile(Monkey& monkey, int min_items) {
   return bytes;
 }
 
-void SoakTally::addRun(const std::string& run_name, int status, const std::string& unhandled_error,
-                       int games_played, int games_wanted, const std::vector<std::string>& faults) {
+void SoakTally::addRun(const std::string& run_name, int status, const std::string& unhandled_error, int games_played,
+                       int games_wanted, const std::vector<std::string>& faults) {
   games += games_played;
   if (games_played < games_wanted) ++runs_quit;
   EXPECT_NE(status, 1) << run_name << ": " << unhandled_error;
@@ -63,10 +65,11 @@ void SoakTally::addRun(const std::string& run_name, int status, const std::strin
 }
 
 void expectSoakHeld(const SoakResult& result, const SoakTally& tally, int games_wanted) {
-  std::printf("soak: %d runs, %d whole games (%d runs ended by the monkey's quit keys) in %.1f s; resident "
-              "memory %ld KiB after the first run, %ld KiB after the last\n",
-              result.runs, tally.games, tally.runs_quit, result.seconds, result.resident_after_first_kb,
-              result.resident_after_last_kb);
+  std::printf(
+      "soak: %d runs, %d whole games (%d runs ended by the monkey's quit keys) in %.1f s; resident "
+      "memory %ld KiB after the first run, %ld KiB after the last\n",
+      result.runs, tally.games, tally.runs_quit, result.seconds, result.resident_after_first_kb,
+      result.resident_after_last_kb);
   EXPECT_EQ(tally.faulty_runs, 0);
   EXPECT_GE(tally.games, games_wanted) << "the monkey should rarely quit";
   if (kResidentMemoryTellsLeaks) {

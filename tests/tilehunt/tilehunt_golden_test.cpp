@@ -14,8 +14,9 @@ namespace playden::tilehunt_test {
 namespace {
 
 // Short words a child learns first: the pictures show them as a child would see them.
-const std::vector<std::string> kWords = {"sun", "cat", "dog",  "hat",  "red",  "big",  "run",  "jump", "look", "play",
-                                         "blue", "tree", "fish", "cake", "milk", "ball", "duck", "star", "boat", "frog"};
+const std::vector<std::string> kWords = {"sun",  "cat",  "dog",  "hat",  "red",  "big",  "run",
+                                         "jump", "look", "play", "blue", "tree", "fish", "cake",
+                                         "milk", "ball", "duck", "star", "boat", "frog"};
 
 struct Moment {
   HeadlessHost& host;
@@ -85,8 +86,7 @@ TEST(TilehuntGolden, TitleBoardPreviewFanfareAndFoundBox) {
 TEST(TilehuntGolden, FirstFrameOfEachLevelsParade) {
   for (int level = 1; level <= 4; ++level) {
     SCOPED_TRACE("level " + std::to_string(level));
-    const std::optional<Frame> shot =
-        screenAt(level, [](const Moment& m) { return !m.parade.showings().empty(); });
+    const std::optional<Frame> shot = screenAt(level, [](const Moment& m) { return !m.parade.showings().empty(); });
     ASSERT_TRUE(shot.has_value()) << "no parade";
     EXPECT_TRUE(test_support::frameMatchesGolden(*shot, "tilehunt-parade-" + std::to_string(level)));
   }

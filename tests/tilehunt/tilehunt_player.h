@@ -99,9 +99,7 @@ class Player {
     }
     return 0;
   }
-  std::string target() const {
-    return trimmed(host_.textAt(kTargetCell.row, kTargetCell.column, 16));
-  }
+  std::string target() const { return trimmed(host_.textAt(kTargetCell.row, kTargetCell.column, 16)); }
 
   const std::string& boxWord(int n) const { return box_word_[n - 1]; }
   // Every word seen in a preview, in order: four a set, twenty a game.
@@ -120,8 +118,7 @@ inline int runTilehunt(HeadlessHost& host) { return test_support::runProgram<Til
 // Plays `games` whole games without a mistake, starting with a blank at the prompt, and stops at
 // the first choice after them. `at_choice` (if given) looks at every choice before it is answered,
 // with the number of choices made so far. Returns the number of choices made.
-inline int playGames(HeadlessHost& host, Player& player, int games,
-                     const std::function<void(int)>& at_choice = {}) {
+inline int playGames(HeadlessHost& host, Player& player, int games, const std::function<void(int)>& at_choice = {}) {
   int choices = 0;
   const int choices_wanted = games * 20;
   auto previous_poll = host.on_poll;

@@ -138,7 +138,8 @@ TEST(TilehuntSoak, AThousandGamesWithRandomKeysAndWordFilesKeepTheGamesRules) {
     SoakRun state{host, monkey, {}, false, Player(host), pictures};
     TextFile reader = TextFile::fromBytes(bytes);
     for (int i = 0; i < 20; ++i) state.words.push_back(reader.nextItem());
-    state.long_words = std::any_of(state.words.begin(), state.words.end(), [](const std::string& w) { return w.size() > 12; });
+    state.long_words =
+        std::any_of(state.words.begin(), state.words.end(), [](const std::string& w) { return w.size() > 12; });
 
     host.on_key_wait = [&](HeadlessHost& h) { state.atKeyWait(h); };
     host.on_poll = [&](HeadlessHost& h) {
@@ -148,8 +149,9 @@ TEST(TilehuntSoak, AThousandGamesWithRandomKeysAndWordFilesKeepTheGamesRules) {
       if (state.key_waits > 0 && monkey.chance(0.002)) h.type(monkey.chance(0.05) ? keys::kPlus : monkey.anyKey());
     };
     const int status = runTilehunt(host);
-    tally.addRun("run " + std::to_string(run) + " (seed " + std::to_string(seed) + ", level " + std::to_string(level) + ")",
-                 status, host.unhandledError(), state.games, kGamesPerRun, state.faults);
+    tally.addRun(
+        "run " + std::to_string(run) + " (seed " + std::to_string(seed) + ", level " + std::to_string(level) + ")",
+        status, host.unhandledError(), state.games, kGamesPerRun, state.faults);
   });
   test_support::expectSoakHeld(result, tally, 1000);
 }

@@ -18,7 +18,6 @@ struct Tone {
   double ticks;
 };
 
-
 // The game's own tones; the parade tune keeps below 300 Hz.
 std::vector<SpeakerEvent> tonesOfPlay(const std::vector<SpeakerEvent>& events) {
   std::vector<SpeakerEvent> tones;

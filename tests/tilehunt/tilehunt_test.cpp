@@ -85,7 +85,8 @@ TEST(TilehuntStartUp, KeyTypedBeforeThePromptStartsTheGameWithoutAWait) {
 
 TEST(TilehuntStartUp, LevelChoosesWordFileAndBackground) {
   WordFolder folder;
-  for (int level = 1; level <= 4; ++level) folder.writeWords("TILE" + std::to_string(level) + ".WRD", levelWords(level));
+  for (int level = 1; level <= 4; ++level)
+    folder.writeWords("TILE" + std::to_string(level) + ".WRD", levelWords(level));
   for (int level = 1; level <= 4; ++level) {
     SCOPED_TRACE(level);
     HeadlessHost host(std::to_string(level));
@@ -158,9 +159,9 @@ TEST(TilehuntGame, TwoWholeGamesDealEveryWordOnceAndMarkEachSet) {
   folder.write("TILE1.WRD",
                "a\r\nand\r\naway, big\r\n\"blue\"\r\n  can\r\ncome\r\ndown\r\nfind\r\nfor\r\nfunny\r\ngo\r\nhelp\r\n"
                "here\r\njump\r\nlittle\r\nlook\r\nmake\r\nplay\r\nyellow\r\nred\r\nrun\r\nsaid\r\nsee\r\nthe\r\n");
-  const std::vector<std::string> word_list = {"a",   "and",  "away",  "big",  "blue", "can",  "come",
-                                              "down", "find", "for",   "funny", "go",   "help", "here",
-                                              "jump", "little", "look", "make", "play", "yellow"};
+  const std::vector<std::string> word_list = {"a",    "and",    "away", "big",   "blue", "can",   "come",
+                                              "down", "find",   "for",  "funny", "go",   "help",  "here",
+                                              "jump", "little", "look", "make",  "play", "yellow"};
   HeadlessHost host("1", 12345);
   host.setDirectory(folder.path());
   Player player(host);
@@ -296,10 +297,22 @@ TEST(TilehuntGame, KeysOtherThanAPendingBoxDigitAreIgnoredAtAChoice) {
   host.setDirectory(folder.path());
   host.keyWhenWaiting(' ');
   Player player(host);
-  const KeyStep ignored[] = {{'0', "0"},        {'5', "5"},          {'6', "6"},        {'7', "7"},
-                             {'8', "8"},        {'9', "9"},          {'a', "a"},        {'Q', "Q"},
-                             {' ', "blank"},    {keys::kEnter, "Enter"}, {keys::kLeft, "left"}, {keys::kRight, "right"},
-                             {keys::kUp, "up"}, {keys::kDown, "down"}, {keys::kF1, "F1"}, {'-', "-"}};
+  const KeyStep ignored[] = {{'0', "0"},
+                             {'5', "5"},
+                             {'6', "6"},
+                             {'7', "7"},
+                             {'8', "8"},
+                             {'9', "9"},
+                             {'a', "a"},
+                             {'Q', "Q"},
+                             {' ', "blank"},
+                             {keys::kEnter, "Enter"},
+                             {keys::kLeft, "left"},
+                             {keys::kRight, "right"},
+                             {keys::kUp, "up"},
+                             {keys::kDown, "down"},
+                             {keys::kF1, "F1"},
+                             {'-', "-"}};
   // The script: a wrong digit, the right one, then the ignored keys and the found box's digit,
   // then the right digits to the end of the set.
   enum class Stage { Wrong, Right, Ignored, Finish } stage = Stage::Wrong;
@@ -386,10 +399,14 @@ TEST(TilehuntGame, PlusAndEscQuitOnlyAtAChoice) {
     When when;
     bool quits;
   } cases[] = {
-      {"+ at the prompt", '+', AtPrompt, false},         {"Esc at the prompt", keys::kEsc, AtPrompt, false},
-      {"+ in a preview", '+', DuringPreview, false},    {"Esc in a preview", keys::kEsc, DuringPreview, false},
-      {"+ after a match", '+', AfterRightChoice, false}, {"Esc after a match", keys::kEsc, AfterRightChoice, false},
-      {"+ at a choice", '+', AtChoice, true},            {"Esc at a choice", keys::kEsc, AtChoice, true},
+      {"+ at the prompt", '+', AtPrompt, false},
+      {"Esc at the prompt", keys::kEsc, AtPrompt, false},
+      {"+ in a preview", '+', DuringPreview, false},
+      {"Esc in a preview", keys::kEsc, DuringPreview, false},
+      {"+ after a match", '+', AfterRightChoice, false},
+      {"Esc after a match", keys::kEsc, AfterRightChoice, false},
+      {"+ at a choice", '+', AtChoice, true},
+      {"Esc at a choice", keys::kEsc, AtChoice, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -446,7 +463,16 @@ constexpr int kParadeTop = 100;
 constexpr int kParadeHeight = 20;
 
 // Picture numbers in stream order (0-based) of the first picture of each figure.
-enum FirstPicture { kDancer = 4, kDrummer = 8, kHorn = 12, kFloat = 16, kClown = 19, kBicycle = 23, kPinwheel = 26, kScissors = 29 };
+enum FirstPicture {
+  kDancer = 4,
+  kDrummer = 8,
+  kHorn = 12,
+  kFloat = 16,
+  kClown = 19,
+  kBicycle = 23,
+  kPinwheel = 26,
+  kScissors = 29
+};
 
 TEST(TilehuntParade, EachLevelMarchesItsFiguresLeftAndLeavesTheScreenEmpty) {
   const struct {

@@ -67,9 +67,9 @@ TEST(GeneratedTables, FramesAreFoundByGroupAndNumberFromOne) {
     int number;
     std::string row;  // empty: no such frame
   } cases[] = {
-      {Group::dot, 1, "cm"},    {Group::dot, 2, "mw"},    {Group::dot, 3, "w."}, {Group::dot, 0, ""},
-      {Group::dot, 4, ""},      {Group::bar, 1, "cccc"},  {Group::bar, 2, ""},   {Group::float_, 2, ".c"},
-      {Group::float_, -1, ""},
+      {Group::dot, 1, "cm"}, {Group::dot, 2, "mw"},    {Group::dot, 3, "w."},
+      {Group::dot, 0, ""},   {Group::dot, 4, ""},      {Group::bar, 1, "cccc"},
+      {Group::bar, 2, ""},   {Group::float_, 2, ".c"}, {Group::float_, -1, ""},
   };
   for (const auto& c : cases) {
     const auto frame = loaded.art.frame(c.group, c.number);
