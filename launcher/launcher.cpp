@@ -85,17 +85,21 @@ void Launcher::drawMenu() {
   sv_.printText(banner, false);
 }
 
-int Launcher::findEntry(const std::string& key) const {
+int Launcher::findEntry(uint16_t key) const {
+  // The menu's letters are texts of the built-in data, one character each.
+  const auto is = [key](const std::string& letter) {
+    return letter.size() == 1 && static_cast<uint8_t>(letter[0]) == key;
+  };
   for (int n = 1; n <= kEntryCount; ++n) {
-    if (upper_letter_[n - 1] == key || lower_letter_[n - 1] == key) return n;
+    if (is(upper_letter_[n - 1]) || is(lower_letter_[n - 1])) return n;
   }
   return 0;
 }
 
 void Launcher::keyLoop() {
   for (;;) {
-    const std::string key = sv_.readKey();
-    if (key == keyText(keys::kPlus) || key == keyText(keys::kEsc)) return;
+    const uint16_t key = sv_.readKey();
+    if (key == keys::kPlus || key == keys::kEsc) return;
     if (const int entry = findEntry(key); entry != 0) {
       runEntry(entry);
       drawMenu();

@@ -25,7 +25,7 @@ class Launcher {
   void drawMenu();
   void keyLoop();
   // The entry (1-26) whose upper- or lower-case letter is `key`, or 0.
-  int findEntry(const std::string& key) const;
+  int findEntry(uint16_t key) const;
   void runEntry(int entry);
   void closingScreen();
   // One line of the closing notice's frame: its left part (a blank and the edge), the inside

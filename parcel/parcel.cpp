@@ -40,6 +40,10 @@ constexpr int kMarkerHalf = 2;
 constexpr int kMessageRow = 14, kMessageColumn = 17;
 constexpr int kBeamColour = 2, kEraseColour = 0;
 
+// Keys, besides the spacebar's power and the quit keys '+' and Esc: G sends the parcel, or takes
+// the state the chooser shows.
+constexpr uint16_t kSendKey = 'g', kSendKeyShifted = 'G';
+
 // Sounds.
 constexpr int kMarker_hz = 900;
 constexpr int kFlight_hz = 50;
@@ -144,12 +148,12 @@ void Parcel::loadTables() {
 
 void Parcel::mainLoop() {
   for (;;) {
-    const std::string key = sv_.readKey();
-    if (key == " ") {
+    const uint16_t key = sv_.readKey();
+    if (key == keys::kSpace) {
       addPower();
-    } else if (key == "g" || key == "G") {
+    } else if (key == kSendKey || key == kSendKeyShifted) {
       sendParcel();
-    } else if (key == "+" || key == "\x1b") {
+    } else if (key == keys::kPlus || key == keys::kEsc) {
       sv_.end();
     }
   }
@@ -217,11 +221,11 @@ void Parcel::stateChooser() {
   sv_.flushKeyboard();
   showChosenState();
   for (;;) {
-    const std::string key = sv_.readKey();
-    if (key == " ") {
+    const uint16_t key = sv_.readKey();
+    if (key == keys::kSpace) {
       destination_ = destination_ == kStateCount ? 1 : destination_ + 1;
       showChosenState();
-    } else if (key == "g" || key == "G") {
+    } else if (key == kSendKey || key == kSendKeyShifted) {
       break;
     }
   }

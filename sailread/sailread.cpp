@@ -204,12 +204,12 @@ void Sailread::showWord() {
 
 void Sailread::readAnswer() {
   sv_.flushKeyboard();
-  const std::string key = sv_.waitKey();
-  if (key == keyText(keys::kAt) || key == keyText(keys::kEsc)) {
+  const uint16_t key = sv_.waitKey();
+  if (key == keys::kAt || key == keys::kEsc) {
     sv_.clearScreen();
     sv_.end();
   }
-  if (key == keyText(keys::kPlus)) {
+  if (key == keys::kPlus) {
     reward();
   } else {
     missed();

@@ -20,7 +20,9 @@ inline int64_t ticksToNs(double ticks) { return std::llround(ticks * kNsPerTick)
 int64_t tickCountAt(int64_t ns);
 int64_t tickStartNs(int64_t tick);
 
-// Puts a key into the type-ahead buffer; false (and the key dropped) when it is full.
+// Puts a key (its code, services/keys.h) into the console's type-ahead buffer, as the keyboard
+// does: the ring of kKeyRingSize slots in services/console.h, of which one always stays empty, so
+// it holds 15 keys; false (and the key dropped) when it is full. Only hosts and tests type keys.
 bool pushKey(Console& console, uint16_t key);
 
 }  // namespace playden

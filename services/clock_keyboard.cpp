@@ -72,7 +72,7 @@ void Services::delay(int delay_ms) {
   }
 }
 
-std::string Services::readKey() {
+uint16_t Services::readKey() {
   pollPoint();
   const uint32_t head = console_.key_head.load(std::memory_order_relaxed);
   if (head == console_.key_tail.load(std::memory_order_acquire)) {
@@ -83,17 +83,16 @@ std::string Services::readKey() {
     const int64_t deadline = clock_read_ ? nextTickNs() : INT64_MAX;
     clock_read_ = false;
     idleUntil(deadline, IdleReason::KeyPoll);
-    return {};
+    return keys::kNone;
   }
   const uint16_t key = console_.key_ring[head % kKeyRingSize];
   console_.key_head.store(head + 1, std::memory_order_release);
-  return keyText(key);
+  return key;
 }
 
-std::string Services::waitKey() {
+uint16_t Services::waitKey() {
   for (;;) {
-    std::string key = readKey();
-    if (!key.empty()) return key;
+    if (const uint16_t key = readKey(); key != keys::kNone) return key;
   }
 }
 

@@ -1,9 +1,9 @@
-// Keys: the codes the host puts into the type-ahead buffer, and the texts readKey() hands the
-// program for them. Programs compare what they read with keyText(keys::kEsc) and the like.
+// Keys: the codes the host puts into the type-ahead buffer (services/clock.h: pushKey) and
+// Services::readKey() hands the program. Programs compare them with a character ('g', '1') or a
+// name here (keys::kEsc).
 #pragma once
 
 #include <cstdint>
-#include <string>
 
 namespace playden {
 
@@ -12,6 +12,7 @@ namespace playden {
 constexpr uint16_t kExtendedKey = 0x100;
 
 namespace keys {
+constexpr uint16_t kNone = 0;  // readKey(): no key waits; no key has this code
 constexpr uint16_t kBackspace = 8;
 constexpr uint16_t kTab = 9;
 constexpr uint16_t kEnter = 13;
@@ -29,11 +30,5 @@ constexpr uint16_t kEnd = kExtendedKey | 79;
 constexpr uint16_t kDown = kExtendedKey | 80;
 constexpr uint16_t kPageDown = kExtendedKey | 81;
 }  // namespace keys
-
-// The text readKey() returns for a key: its character, or code 0 followed by the scan code.
-inline std::string keyText(uint16_t key) {
-  if (key & kExtendedKey) return std::string{'\0', static_cast<char>(key & 0xff)};
-  return std::string(1, static_cast<char>(key & 0xff));
-}
 
 }  // namespace playden

@@ -66,16 +66,20 @@ class Services {
   void drawLine(int x1, int y1, int x2, int y2, int colour);
 
   // --- Keyboard -------------------------------------------------------------------------
-  // No wait: "" when no key waits, one character, or "\0" plus the scan code.
-  std::string readKey();
-  // Polls until a key text is not empty.
-  std::string waitKey();
+  // No wait: the code of the next key in the type-ahead buffer (services/keys.h: a character's
+  // code in the PC set, or kExtendedKey | the PC scan code), or keys::kNone when none waits.
+  uint16_t readKey();
+  // Polls until a key comes; its code.
+  uint16_t waitKey();
   void flushKeyboard();
 
   // --- Clock and waits ------------------------------------------------------------------
   uint8_t tickByte();
   uint32_t tickCount();
-  // Returns at the (k + 1)-th change of the tick byte.
+  // The tick-counter wait: counts the changes of the tick byte and returns at the one that
+  // passes `count_limit`, that is after count_limit + 1 changes: tickCounterWait(0) returns at the
+  // next tick, tickCounterWait(1) at the second (between 1 and 2 ticks of time, by where in its
+  // tick it was called). Every turn of it is a polling point.
   void tickCounterWait(int count_limit);
   // Waits delay_ms milliseconds, for paces finer than the tick; 0 is only a polling point.
   void delay(int delay_ms);

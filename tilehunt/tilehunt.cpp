@@ -212,11 +212,10 @@ void Tilehunt::readChoice() {
   // Keys typed while the game was busy are dropped, so only a key pressed now counts.
   sv_.flushKeyboard();
   for (;;) {
-    const std::string key = sv_.waitKey();
-    if (key == keyText(keys::kPlus) || key == keyText(keys::kEsc)) sv_.end();
-    // Compared as text: keys without a character begin with code 0 and fall below "0".
-    if (key.size() == 1 && key > "0" && key < "5" && !found_[key[0] - '1']) {
-      choice_ = key[0] - '0';
+    const uint16_t key = sv_.waitKey();
+    if (key == keys::kPlus || key == keys::kEsc) sv_.end();
+    if (key >= '1' && key <= '0' + kBoxes && !found_[key - '1']) {
+      choice_ = key - '0';
       return;
     }
   }

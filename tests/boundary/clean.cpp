@@ -13,7 +13,7 @@ void cleanProgram(Services& sv) {
   std::vector<std::string> words = {"sun", "cat"};
   std::sort(words.begin(), words.end());
   sv.printText(pc("café ") + words.front());
-  if (sv.readKey() == keyText(keys::kEsc)) sv.end();
+  if (sv.readKey() == keys::kEsc) sv.end();
   sv.tickCounterWait(2);
   static constexpr std::string_view kParts[] = {"MB T120 L8 CDE", "MB T120 L8 FGA"};
   sv.startBackgroundMusic(kParts, 2);

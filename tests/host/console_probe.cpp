@@ -9,25 +9,24 @@
 #include "services/host/program_main.h"
 
 int main(int argc, char** argv) {
-  static constexpr playden::ProgramEntry kProbe = {"PROBE", "usage: console_probe [text]\n", nullptr,
-                                                   [](playden::Services& sv) {
-                                                     const std::string tail = sv.commandTail();
-                                                     if (tail == "error")
-                                                       sv.raiseError(playden::error_code::kFileNotFound, "PROBE.WRD");
-                                                     if (tail == "stuck") {
-                                                       sv.printText("stuck");
-                                                       sv.readKey();  // a polling point: the window shows the word
-                                                       for (;;) pause();
-                                                     }
-                                                     if (tail == "tune" || tail == "tune kill") {
-                                                       sv.playTune("MB T120 L4 CDEFGAB");
-                                                       if (tail == "tune kill") raise(SIGKILL);
-                                                       return;
-                                                     }
-                                                     sv.printText(tail);
-                                                     sv.printNumber(sv.tickCount(), true);
-                                                     const std::string key = sv.waitKey();
-                                                     throw playden::ProgramEnd{static_cast<unsigned char>(key.back())};
-                                                   }};
+  static constexpr playden::ProgramEntry kProbe = {
+      "PROBE", "usage: console_probe [text]\n", nullptr, [](playden::Services& sv) {
+        const std::string tail = sv.commandTail();
+        if (tail == "error") sv.raiseError(playden::error_code::kFileNotFound, "PROBE.WRD");
+        if (tail == "stuck") {
+          sv.printText("stuck");
+          sv.readKey();  // a polling point: the window shows the word
+          for (;;) pause();
+        }
+        if (tail == "tune" || tail == "tune kill") {
+          sv.playTune("MB T120 L4 CDEFGAB");
+          if (tail == "tune kill") raise(SIGKILL);
+          return;
+        }
+        sv.printText(tail);
+        sv.printNumber(sv.tickCount(), true);
+        const uint16_t key = sv.waitKey();
+        throw playden::ProgramEnd{key & 0xff};  // the character, or the scan code
+      }};
   return playden::programMain(argc, argv, kProbe);
 }

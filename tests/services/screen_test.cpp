@@ -211,22 +211,22 @@ TEST(Errors, AnUnhandledErrorIsPrintedWithItsCodeAndEndsTheProgram) {
   EXPECT_EQ(host.rowText(1), "Error 39: a choice with no matching case");
 }
 
-TEST(Keyboard, KeysComeAsTextAndAFullBufferDropsFurtherKeys) {
+TEST(Keyboard, KeysComeAsTheirCodesAndAFullBufferDropsFurtherKeys) {
   HeadlessHost host;
   host.stop_when_waiting_for_key = false;
-  std::vector<std::string> got;
+  std::vector<uint16_t> got;
   host.run({}, [&](Services& sv) {
     for (uint16_t key : {uint16_t{'a'}, uint16_t{'A'}, keys::kEsc, keys::kUp}) pushKey(host.console(), key);
     for (int i = 0; i < 5; ++i) got.push_back(sv.readKey());
     for (int i = 0; i < 40; ++i) pushKey(host.console(), static_cast<uint16_t>('0' + i % 10));
     int kept = 0;
-    while (!sv.readKey().empty()) ++kept;
-    got.push_back(std::to_string(kept));
+    while (sv.readKey() != keys::kNone) ++kept;
+    got.push_back(static_cast<uint16_t>(kept));
     pushKey(host.console(), 'x');
     sv.flushKeyboard();
     got.push_back(sv.readKey());
   });
-  EXPECT_EQ(got, (std::vector<std::string>{"a", "A", "\x1b", std::string("\0H", 2), "", "15", ""}));
+  EXPECT_EQ(got, (std::vector<uint16_t>{'a', 'A', keys::kEsc, keys::kUp, keys::kNone, 15, keys::kNone}));
 }
 
 TEST(Clock, TickByteIsTheLowByteOfTheCounterAtThePcRate) {
