@@ -45,27 +45,27 @@ constexpr int kBeamColour = 2, kEraseColour = 0;
 constexpr uint16_t kSendKey = 'g', kSendKeyShifted = 'G';
 
 // Sounds.
-constexpr int kMarker_hz = 900;
-constexpr int kFlight_hz = 50;
+constexpr int kMarkerHz = 900;
+constexpr int kFlightHz = 50;
 constexpr int kHumSteps = 20;
-constexpr int kHumLowest_hz = 300;
-constexpr int kHumSpread_hz = 4297;  // hum tones run from 300 to 4596 Hz
+constexpr int kHumLowestHz = 300;
+constexpr int kHumSpreadHz = 4297;  // hum tones run from 300 to 4596 Hz
 constexpr double kHumToneTicks = 2;
 constexpr int kCheerPairs = 30;
-constexpr int kCheerLow_hz = 1600, kCheerHigh_hz = 2200;
+constexpr int kCheerLowHz = 1600, kCheerHighHz = 2200;
 constexpr int kLandedWaits = 36;
 constexpr int kShakes = 20;
-constexpr int kShakeLow_hz = 100, kShakeHigh_hz = 900;
+constexpr int kShakeLowHz = 100, kShakeHighHz = 900;
 constexpr int kRises = 20;
 constexpr int kBursts = 30;
-constexpr int kRumble_hz = 37;
+constexpr int kRumbleHz = 37;
 constexpr int kFalls = 20;
 constexpr int kFlickers = 500;
 
 // The burst and the flicker draw without any wait of their own; on today's machines they would be
 // over before a frame is shown. These waits give the burst about 1.5 s and the flicker about 3 s.
-constexpr int kBurstFrame_ms = 25;  // 2 frames x 30 repetitions
-constexpr int kFlicker_ms = 3;      // beam shown, then gone, 500 times
+constexpr int kBurstFrameMs = 25;  // 2 frames x 30 repetitions
+constexpr int kFlickerMs = 3;      // beam shown, then gone, 500 times
 
 constexpr std::string_view kMessageBlank16 = "                ";
 constexpr std::string_view kMessageBlank17 = "                 ";
@@ -162,6 +162,7 @@ void Parcel::mainLoop() {
 // --- Turn set-up and power --------------------------------------------------------------------
 
 void Parcel::randomPick() {
+  // 1 to 48, each state alike (the whole part); the fold guards the top end alone.
   destination_ = static_cast<int>(kStateCount * sv_.random()) + 1;
   if (destination_ > kStateCount) destination_ = kStateCount;
 }
@@ -205,9 +206,9 @@ void Parcel::informationLines() {
 void Parcel::markerBlink(int draws) {
   for (int i = 0; i < draws; ++i) {
     sv_.putPicture(destination().x - kMarkerHalf, destination().y - kMarkerHalf, art_.marker, PutMode::Xor);
-    sv_.playTone(kMarker_hz, 1);
+    sv_.playTone(kMarkerHz, 1);
     pacingWait(sv_);
-    sv_.playTone(kMarker_hz, 0);
+    sv_.playTone(kMarkerHz, 0);
   }
 }
 
@@ -260,7 +261,7 @@ void Parcel::sendParcel() {
     pacingWait(sv_);
     sv_.putPicture(kParcelX, y, art_.parcel, PutMode::Xor);
     sv_.putPicture(kParcelX, y - kFlightStepY, art_.parcel, PutMode::Xor);
-    sv_.playTone(kFlight_hz, 1);
+    sv_.playTone(kFlightHz, 1);
   }
   sv_.putPicture(kMachineX, kMachineY, art_.machine, PutMode::Copy);  // hides the parcel
   hum();
@@ -280,7 +281,8 @@ void Parcel::hum() {
   for (int step = 0; step < kHumSteps; ++step) {
     sv_.putPicture(kMachineX, kMachineY, beam_flag_ ? art_.beam : art_.machine, PutMode::Copy);
     beam_flag_ = !beam_flag_;
-    sv_.playTone(static_cast<int>(kHumSpread_hz * sv_.random()) + kHumLowest_hz, kHumToneTicks);
+    // Any pitch of the hum's span alike (the whole part).
+    sv_.playTone(static_cast<int>(kHumSpreadHz * sv_.random()) + kHumLowestHz, kHumToneTicks);
   }
 }
 
@@ -289,8 +291,8 @@ void Parcel::success() {
   sv_.drawLine(kNozzleX, kNozzleY, state.x, state.y, kBeamColour);
   message("Yippee! Hooray!");
   for (int i = 0; i < kCheerPairs; ++i) {
-    sv_.playTone(kCheerLow_hz, 1);
-    sv_.playTone(kCheerHigh_hz, 1);
+    sv_.playTone(kCheerLowHz, 1);
+    sv_.playTone(kCheerHighHz, 1);
   }
   sv_.drawLine(kNozzleX, kNozzleY, state.x, state.y, kEraseColour);  // takes map pixels with it
   const int left = state.x - kLandedLeft, top = state.y - kLandedUp;
@@ -304,9 +306,9 @@ void Parcel::success() {
 void Parcel::tooMuch() {
   message("Oh No! Too Much!");
   for (int i = 0; i < kShakes; ++i) {
-    sv_.playTone(kShakeLow_hz, 1);
+    sv_.playTone(kShakeLowHz, 1);
     sv_.putPicture(kMachineX, kMachineY + 1, art_.machine, PutMode::Copy);
-    sv_.playTone(kShakeHigh_hz, 1);
+    sv_.playTone(kShakeHighHz, 1);
     sv_.putPicture(kMachineX, kMachineY, art_.machine, PutMode::Copy);
   }
   for (int k = 1; k <= kRises; ++k) {
@@ -316,12 +318,12 @@ void Parcel::tooMuch() {
     sv_.putPicture(kMachineX, kMachineY, art_.machine, PutMode::Copy);
   }
   for (int i = 0; i < kBursts; ++i) {
-    sv_.playTone(kRumble_hz, 1);
+    sv_.playTone(kRumbleHz, 1);
     sv_.putPicture(kMachineX, kMachineY, art_.burst[0], PutMode::Copy);
-    sv_.delay(kBurstFrame_ms);
-    sv_.playTone(kRumble_hz, 0);
+    sv_.delay(kBurstFrameMs);
+    sv_.playTone(kRumbleHz, 0);
     sv_.putPicture(kMachineX, kMachineY, art_.burst[1], PutMode::Copy);
-    sv_.delay(kBurstFrame_ms);
+    sv_.delay(kBurstFrameMs);
   }
   message(kMessageBlank16);
   sv_.putPicture(kMachineX, kMachineY, art_.machine, PutMode::Copy);
@@ -332,11 +334,11 @@ void Parcel::notEnough() {
   for (int k = 1; k <= kFalls; ++k) sv_.playTone(800 - 30 * k, 1);
   for (int i = 0; i < kFlickers; ++i) {
     sv_.drawLine(kNozzleX, kNozzleY, kMissX, kMissY, kBeamColour);
-    sv_.playTone(kRumble_hz, 1);
-    sv_.delay(kFlicker_ms);
+    sv_.playTone(kRumbleHz, 1);
+    sv_.delay(kFlickerMs);
     sv_.drawLine(kNozzleX, kNozzleY, kMissX, kMissY, kEraseColour);
-    sv_.playTone(kRumble_hz, 0);
-    sv_.delay(kFlicker_ms);
+    sv_.playTone(kRumbleHz, 0);
+    sv_.delay(kFlickerMs);
   }
   message(kMessageBlank17);
   sv_.putPicture(kMachineX, kMachineY, art_.machine, PutMode::Copy);

@@ -23,18 +23,18 @@ constexpr int kWordRightmostColumn = 36;
 constexpr int kWordCellsMost = kWordRightmostColumn - kWordLeftmostColumn + 1;
 
 // Sounds of the drill.
-constexpr int kBuzz_hz = 50;
+constexpr int kBuzzHz = 50;
 constexpr double kBuzzTicks = 18;
-constexpr int kWarbleLow_hz = 200;
-constexpr int kWarbleHigh_hz = 380;
+constexpr int kWarbleLowHz = 200;
+constexpr int kWarbleHighHz = 380;
 constexpr double kWarbleToneTicks = 1;
 constexpr int kWarbleRounds = 8;
 
 // The ending: the colour sweep, then the walk on rows 1 to 160, four pixels a step, each step
 // ending at the second change of the tick byte.
 constexpr int kSweepColours = 32;
-constexpr int kSweepBase_hz = 200;
-constexpr int kSweepStep_hz = 3;
+constexpr int kSweepBaseHz = 200;
+constexpr int kSweepStepHz = 3;
 constexpr double kSweepToneTicks = 1;
 constexpr int kWalkRows = 160;
 constexpr int kStepPixels = 4;
@@ -185,7 +185,9 @@ bool Sailread::chooseNextWord() {
     pool_count_ = missed_count_;
     missed_count_ = 0;
   }
-  // 1 to n + 1, the top end folded onto n: position n comes up half as often again as the others.
+  // 1 to n + 1 by rounding, the top end folded onto n: position n comes up half as often again as
+  // the others and position 1 half as often. The drill's own draw, kept: it decides which word a
+  // child sees next.
   int j = Services::realToInteger(sv_.random() * static_cast<float>(pool_count_) + 1.0f);
   if (j > pool_count_) j = pool_count_;
   current_word_ = word_pool_[j - 1];
@@ -217,7 +219,7 @@ void Sailread::readAnswer() {
 }
 
 void Sailread::missed() {
-  sv_.playTone(kBuzz_hz, kBuzzTicks);  // returns as the buzz starts: the next word comes meanwhile
+  sv_.playTone(kBuzzHz, kBuzzTicks);  // returns as the buzz starts: the next word comes meanwhile
   missed_list_[missed_count_] = current_word_;
   ++missed_count_;
 }
@@ -228,6 +230,8 @@ void Sailread::arrangeBorderSlots() {
   std::array<Slot, kSlotCount> w = border_slot_table_;
   for (int i = 1; i <= kSlotCount; ++i) {
     const int k = kSlotCount - i;
+    // 1 to k + 1 by rounding: the two ends come up half as often as the cells between them. The
+    // game's own draw, kept as it is, so the border fills in the order the game always gave it.
     const int j = Services::realToInteger(sv_.random() * static_cast<float>(k) + 1.0f);
     slot_order_[i - 1] = w[j - 1];
     w[j - 1] = w[kSlotCount - i];
@@ -236,10 +240,12 @@ void Sailread::arrangeBorderSlots() {
 
 void Sailread::reward() {
   ++slots_filled_;
+  // 1 to kRewardCount by rounding: the first and last pictures come up half as often as the
+  // others, as they always did in this game.
   const int p = Services::realToInteger(sv_.random() * static_cast<float>(kRewardCount - 1) + 1.0f);
   for (int n = 1; n <= kWarbleRounds; ++n) {
-    sv_.playTone(kWarbleLow_hz, kWarbleToneTicks);
-    sv_.playTone(kWarbleHigh_hz, kWarbleToneTicks);
+    sv_.playTone(kWarbleLowHz, kWarbleToneTicks);
+    sv_.playTone(kWarbleHighHz, kWarbleToneTicks);
   }
   const Slot slot = slot_order_[slots_filled_ - 1];
   sv_.putPicture(slot.x, slot.y, art_.reward[p - 1], PutMode::Copy);
@@ -253,6 +259,7 @@ void Sailread::celebrate() {
   sv_.clearScreen();
   walker_frame_ = 0;
   step_ = kStepPixels;
+  // 1 to kWalkRows, each row alike (the whole part, not rounding).
   row_a_ = static_cast<int16_t>(Services::wholePart(sv_.random() * kWalkRows) + 1);
   row_b_ = static_cast<int16_t>(Services::wholePart(sv_.random() * kWalkRows) + 1);
   sv_.graphicsScreen();
@@ -272,7 +279,7 @@ void Sailread::celebrate() {
 void Sailread::colourSweep() {
   for (int i = 1; i <= kSweepColours; ++i) {
     sv_.setColours(i, kPalette);
-    sv_.playTone(kSweepStep_hz * i + kSweepBase_hz, kSweepToneTicks);
+    sv_.playTone(kSweepStepHz * i + kSweepBaseHz, kSweepToneTicks);
   }
 }
 

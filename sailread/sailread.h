@@ -73,18 +73,18 @@ class Sailread {
 
   // One game.
   std::array<int16_t, kWordCount> word_pool_{};
-  int16_t pool_count_ = 0;  // n
+  int16_t pool_count_ = 0;
   std::array<int16_t, kWordCount> missed_list_{};
-  int16_t missed_count_ = 0;  // m
+  int16_t missed_count_ = 0;
   int16_t current_word_ = 0;
   int shown_column_ = 18;  // where the word on screen starts, and how many cells it takes
   int shown_cells_ = 0;
   std::array<Slot, kSlotCount> slot_order_{};
-  int16_t slots_filled_ = 0;  // s
+  int16_t slots_filled_ = 0;
 
   // The ending.
-  int16_t walker_frame_ = 0;  // f
-  int16_t step_ = 0;          // d
+  int16_t walker_frame_ = 0;
+  int16_t step_ = 0;
   int16_t row_a_ = 0, row_b_ = 0;
 };
 

@@ -14,17 +14,17 @@ constexpr int kLongPauseTicks = 37;
 constexpr int kShortPauseTicks = 2;
 
 // Tones of play.
-constexpr int kPreviewTone_hz[4] = {500, 450, 400, 360};  // box 1 to box 4
+constexpr int kPreviewToneHz[4] = {500, 450, 400, 360};  // box 1 to box 4
 constexpr double kPreviewToneTicks = 2;
-constexpr int kBuzz_hz = 50;
+constexpr int kBuzzHz = 50;
 constexpr double kBuzzTicks = 18;
-constexpr int kMatchRiseBase_hz = 500;  // rises 510 ... 580
-constexpr int kMatchFallBase_hz = 590;  // falls 580 ... 510
-constexpr int kMatchStep_hz = 10;
+constexpr int kMatchRiseBaseHz = 500;  // rises 510 ... 580
+constexpr int kMatchFallBaseHz = 590;  // falls 580 ... 510
+constexpr int kMatchStepHz = 10;
 constexpr double kMatchRiseTicks = 1;
 constexpr double kMatchFallTicks = 2;
-constexpr int kSetToneLow_hz = 600;
-constexpr int kSetToneHigh_hz = 700;
+constexpr int kSetToneLowHz = 600;
+constexpr int kSetToneHighHz = 700;
 constexpr double kSetToneTicks = 1;
 // The fanfares blink the background through colour numbers 1 to 8: blue, green, cyan, red,
 // magenta, brown, light grey, dark grey.
@@ -180,7 +180,7 @@ void Tilehunt::deal() {
 
 void Tilehunt::preview() {
   for (int n = 1; n <= kBoxes; ++n) {
-    sv_.playTone(kPreviewTone_hz[n - 1], kPreviewToneTicks);
+    sv_.playTone(kPreviewToneHz[n - 1], kPreviewToneTicks);
     openBox(n);
     longPause();
     closeBox(n);
@@ -222,7 +222,7 @@ void Tilehunt::readChoice() {
 }
 
 void Tilehunt::wrongChoice() {
-  sv_.playTone(kBuzz_hz, kBuzzTicks);
+  sv_.playTone(kBuzzHz, kBuzzTicks);
   longPause();  // the wrong box's word stays in view meanwhile
   closeBox(choice_);
 }
@@ -246,18 +246,18 @@ void Tilehunt::rightChoice() {
 
 void Tilehunt::matchFanfare() {
   for (int n = 1; n <= kBlinkColours; ++n) {
-    sv_.playTone(kMatchRiseBase_hz + kMatchStep_hz * n, kMatchRiseTicks);
+    sv_.playTone(kMatchRiseBaseHz + kMatchStepHz * n, kMatchRiseTicks);
     sv_.setColours(n, kPalette);
   }
   sv_.setColours(level().background, kPalette);
-  for (int n = 1; n <= kBlinkColours; ++n) sv_.playTone(kMatchFallBase_hz - kMatchStep_hz * n, kMatchFallTicks);
+  for (int n = 1; n <= kBlinkColours; ++n) sv_.playTone(kMatchFallBaseHz - kMatchStepHz * n, kMatchFallTicks);
 }
 
 void Tilehunt::setFanfare() {
   for (int n = 1; n <= kBlinkColours; ++n) {
-    sv_.playTone(kSetToneLow_hz, kSetToneTicks);
+    sv_.playTone(kSetToneLowHz, kSetToneTicks);
     sv_.setColours(n, kPalette);
-    sv_.playTone(kSetToneHigh_hz, kSetToneTicks);
+    sv_.playTone(kSetToneHighHz, kSetToneTicks);
   }
   sv_.setColours(level().background, kPalette);
 }

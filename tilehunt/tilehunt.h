@@ -66,7 +66,8 @@ class Tilehunt {
   void rightChoice();
   void matchFanfare();
   void setFanfare();
-  // A random index from 1 to m: 1 and m come up half as often as the numbers between them.
+  // A random index from 1 to m: 1 and m come up half as often as the numbers between them. The
+  // game's own draw by rounding, kept as it is: it decides which words a set deals.
   int randomIndex(int m);
   void longPause();
 
