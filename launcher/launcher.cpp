@@ -33,6 +33,20 @@ constexpr std::string_view kClosingWords[] = {
     "",
 };
 constexpr int kFrameInside = 68;
+
+// The menu: the title picture, the name over it, the letters in two rows centred under it, the
+// quit line, and the banner on the top row.
+constexpr int kTitleX = 80, kTitleY = 30;
+constexpr int kNameRow = 3, kNameColumn = 15;
+constexpr int kFirstLettersRow = 18, kSecondLettersRow = 20;
+constexpr int kQuitRow = 22, kQuitColumn = 12;
+constexpr int kBannerRow = 1;
+constexpr int kCentreColumn = 21;  // a line of n characters starts n / 2 left of it
+// A child runs on the 40-column text screen, cyan on blue; the closing notice is grey on black,
+// 80 columns, its version line on row 24.
+constexpr int kChildColumns = 40, kChildForeground = 3, kChildBackground = 1, kChildBorder = 1;
+constexpr int kNoticeColumns = 80, kNoticeForeground = 7, kNoticeBackground = 0, kNoticeBorder = 0;
+constexpr int kVersionRow = 24;
 static_assert(std::size(kClosingWords) == 21, "the notice is 23 lines with its frame");
 static_assert(
     [] {
@@ -64,24 +78,24 @@ void Launcher::drawMenu() {
   sv_.graphicsScreen();
   sv_.setColours(1, 1);
   sv_.clearScreen();
-  sv_.putPicture(80, 30, art_.title, PutMode::Xor);
-  sv_.cursor(3, 15);
+  sv_.putPicture(kTitleX, kTitleY, art_.title, PutMode::Xor);
+  sv_.cursor(kNameRow, kNameColumn);
   sv_.printText(" P L A Y D E N");
 
   const int half = Services::realToInteger(kEntryCount * 0.5);
-  const int start_column = 21 - half;
-  sv_.cursor(18, start_column);
+  const int start_column = kCentreColumn - half;
+  sv_.cursor(kFirstLettersRow, start_column);
   for (int n = 1; n <= half; ++n) sv_.printText(upper_letter_[n - 1] + " ", false);
-  sv_.cursor(20, start_column);
+  sv_.cursor(kSecondLettersRow, start_column);
   for (int n = half + 1; n <= kEntryCount; ++n) sv_.printText(upper_letter_[n - 1] + " ", false);
-  sv_.cursor(22, 12);
+  sv_.cursor(kQuitRow, kQuitColumn);
   sv_.printText(" '+' or Esc to quit");
 
   // A banner wider than the screen would put the cursor left of column 1; its first 40
   // characters are shown instead, centred like any other.
   const std::string banner = sv_.commandTail().substr(0, kBannerWidth);
-  const int banner_column = Services::realToInteger(21 - static_cast<double>(banner.size()) * 0.5);
-  sv_.cursor(1, banner_column);
+  const int banner_column = Services::realToInteger(kCentreColumn - static_cast<double>(banner.size()) * 0.5);
+  sv_.cursor(kBannerRow, banner_column);
   sv_.printText(banner, false);
 }
 
@@ -118,18 +132,18 @@ void Launcher::printFrameLine(std::string_view left, std::string_view inside, st
 }
 
 void Launcher::runEntry(int entry) {
-  sv_.textScreen(40, 3, 1, 1);
+  sv_.textScreen(kChildColumns, kChildForeground, kChildBackground, kChildBorder);
   sv_.runChild(command_line_[entry - 1]);
 }
 
 void Launcher::closingScreen() {
   sv_.clearScreen();
-  sv_.textScreen(80, 7, 0, 0);
+  sv_.textScreen(kNoticeColumns, kNoticeForeground, kNoticeBackground, kNoticeBorder);
   const std::string across(kFrameInside, pc("─")[0]);
   printFrameLine(" ┌", across, "┐");
   for (std::string_view words : kClosingWords) printFrameLine(" │", words, "│");
   printFrameLine(" └", across, "┘");
-  sv_.cursor(24, 1);
+  sv_.cursor(kVersionRow, 1);
   sv_.printText(std::string(" Version ") + kVersion + "       .....   press a key when ready", false);
   sv_.waitKey();
   sv_.end();

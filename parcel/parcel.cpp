@@ -38,6 +38,11 @@ constexpr int kMissX = 175, kMissY = 51;        // where the short beam ends, ri
 constexpr int kLandedLeft = 9, kLandedUp = 10;  // the landed parcel's corner from the state's point
 constexpr int kMarkerHalf = 2;
 constexpr int kMessageRow = 14, kMessageColumn = 17;
+constexpr int kMapX = 0, kMapY = 0;
+// The information lines, each from column 2: the destination, the power needed, the power so far,
+// and the help line.
+constexpr int kInfoColumn = 2;
+constexpr int kDestinationRow = 16, kNeededRow = 18, kCurrentRow = 20, kHelpRow = 22;
 constexpr int kBeamColour = 2, kEraseColour = 0;
 
 // Keys, besides the spacebar's power and the quit keys '+' and Esc: G sends the parcel, or takes
@@ -57,9 +62,13 @@ constexpr int kLandedWaits = 36;
 constexpr int kShakes = 20;
 constexpr int kShakeLowHz = 100, kShakeHighHz = 900;
 constexpr int kRises = 20;
+// The rise: each step two tones climbing from 900 Hz, 40 and 45 Hz a step.
+constexpr int kRiseBaseHz = 900, kRiseStepLowHz = 40, kRiseStepHighHz = 45;
 constexpr int kBursts = 30;
 constexpr int kRumbleHz = 37;
 constexpr int kFalls = 20;
+// The fall: one tone a step, down from 800 Hz by 30 Hz a step.
+constexpr int kFallBaseHz = 800, kFallStepHz = 30;
 constexpr int kFlickers = 500;
 
 // The burst and the flicker draw without any wait of their own; on today's machines they would be
@@ -99,7 +108,7 @@ void Parcel::startUp() {
   sv_.clearScreen();
   beam_flag_ = true;
   if (edition_.child_picks) destination_ = 1;
-  sv_.putPicture(0, 0, art_.map, PutMode::Copy);
+  sv_.putPicture(kMapX, kMapY, art_.map, PutMode::Copy);
   sv_.putPicture(kMachineX, kMachineY, art_.machine, PutMode::Copy);
   if (edition_.child_picks) {
     turnSetUp();
@@ -187,19 +196,19 @@ int Parcel::powerNeeded() const {
 }
 
 void Parcel::informationLines() {
-  sv_.cursor(16, 2);
+  sv_.cursor(kDestinationRow, kInfoColumn);
   sv_.printText("Destination  : ", false);
   sv_.printText(destination().name, false);
   sv_.printText("            ");  // clears what a longer name left
-  sv_.cursor(18, 2);
+  sv_.cursor(kNeededRow, kInfoColumn);
   sv_.printText("Power needed : ", false);
   sv_.printNumber(power_needed_);
-  sv_.cursor(20, 2);
+  sv_.cursor(kCurrentRow, kInfoColumn);
   sv_.printText(edition_.power_line_clearing, edition_.clearing_ends_line);
-  sv_.cursor(20, 2);
+  sv_.cursor(kCurrentRow, kInfoColumn);
   sv_.printText("Power current: ", false);
   sv_.printNumber(current_power_);
-  sv_.cursor(22, 2);
+  sv_.cursor(kHelpRow, kInfoColumn);
   sv_.printText("Spacebar = power; 'G' = Go; '+' = quit");
 }
 
@@ -213,11 +222,11 @@ void Parcel::markerBlink(int draws) {
 }
 
 void Parcel::stateChooser() {
-  sv_.cursor(18, 2);
+  sv_.cursor(kNeededRow, kInfoColumn);
   sv_.printText("Choose a state     ", false);
-  sv_.cursor(20, 2);
+  sv_.cursor(kCurrentRow, kInfoColumn);
   sv_.printText("Press spacebar to change state", false);
-  sv_.cursor(22, 2);
+  sv_.cursor(kHelpRow, kInfoColumn);
   sv_.printText("Press 'G' when ready                  ", false);
   sv_.flushKeyboard();
   showChosenState();
@@ -230,18 +239,18 @@ void Parcel::stateChooser() {
       break;
     }
   }
-  sv_.cursor(18, 2);
+  sv_.cursor(kNeededRow, kInfoColumn);
   sv_.printText("              ", false);
-  sv_.cursor(20, 2);
+  sv_.cursor(kCurrentRow, kInfoColumn);
   sv_.printText("                              ", false);
-  sv_.cursor(22, 2);
+  sv_.cursor(kHelpRow, kInfoColumn);
   sv_.printText("                    ", false);
 }
 
 void Parcel::showChosenState() {
-  sv_.cursor(16, 2);
+  sv_.cursor(kDestinationRow, kInfoColumn);
   sv_.printText("Destination  :                     ", false);
-  sv_.cursor(16, 2);
+  sv_.cursor(kDestinationRow, kInfoColumn);
   sv_.printText("Destination  : ", false);
   sv_.printText(destination().name);
   markerBlink(edition_.marker_draws);
@@ -249,7 +258,7 @@ void Parcel::showChosenState() {
 
 void Parcel::addPower() {
   if (power_needed_ + 20 > current_power_) current_power_ += edition_.count_step;
-  sv_.cursor(20, 2);
+  sv_.cursor(kCurrentRow, kInfoColumn);
   sv_.printText("Power current: ", false);
   sv_.printNumber(current_power_);
 }
@@ -298,8 +307,8 @@ void Parcel::success() {
   const int left = state.x - kLandedLeft, top = state.y - kLandedUp;
   sv_.putPicture(left, top, art_.parcel, PutMode::Copy);
   for (int i = 0; i < kLandedWaits; ++i) pacingWait(sv_);
-  sv_.putPicture(left, top, art_.parcel, PutMode::Xor);  // the whole rectangle goes to background
-  sv_.putPicture(0, 0, art_.map, PutMode::Copy);         // and the map's lines come back
+  sv_.putPicture(left, top, art_.parcel, PutMode::Xor);   // the whole rectangle goes to background
+  sv_.putPicture(kMapX, kMapY, art_.map, PutMode::Copy);  // and the map's lines come back
   message(kMessageBlank16);
 }
 
@@ -312,9 +321,9 @@ void Parcel::tooMuch() {
     sv_.putPicture(kMachineX, kMachineY, art_.machine, PutMode::Copy);
   }
   for (int k = 1; k <= kRises; ++k) {
-    sv_.playTone(40 * k + 900, 1);
+    sv_.playTone(kRiseStepLowHz * k + kRiseBaseHz, 1);
     sv_.putPicture(kMachineX, kMachineY + 1, art_.machine, PutMode::Copy);
-    sv_.playTone(45 * k + 900, 1);
+    sv_.playTone(kRiseStepHighHz * k + kRiseBaseHz, 1);
     sv_.putPicture(kMachineX, kMachineY, art_.machine, PutMode::Copy);
   }
   for (int i = 0; i < kBursts; ++i) {
@@ -331,7 +340,7 @@ void Parcel::tooMuch() {
 
 void Parcel::notEnough() {
   message("Oops! Not Enough!");
-  for (int k = 1; k <= kFalls; ++k) sv_.playTone(800 - 30 * k, 1);
+  for (int k = 1; k <= kFalls; ++k) sv_.playTone(kFallBaseHz - kFallStepHz * k, 1);
   for (int i = 0; i < kFlickers; ++i) {
     sv_.drawLine(kNozzleX, kNozzleY, kMissX, kMissY, kBeamColour);
     sv_.playTone(kRumbleHz, 1);
