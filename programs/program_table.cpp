@@ -4,13 +4,14 @@
 #include "parcel/parcel.h"
 #include "sailread/sailread.h"
 #include "tilehunt/tilehunt.h"
+#include "wordedit/wordedit.h"
 
 namespace playden {
 
 namespace {
 const ProgramEntry* const kPrograms[] = {
-    &kLauncherProgram,   &kTilehuntProgram,   &kSailreadProgram,   &kParcelPrograms[0],
-    &kParcelPrograms[1], &kParcelPrograms[2], &kParcelPrograms[3],
+    &kLauncherProgram,   &kTilehuntProgram,   &kSailreadProgram,     &kParcelPrograms[0],   &kParcelPrograms[1],
+    &kParcelPrograms[2], &kParcelPrograms[3], &kWordEditPrograms[0], &kWordEditPrograms[1],
 };
 }  // namespace
 

@@ -58,6 +58,28 @@ std::string toPcCharset(std::string_view bytes) {
   return out;
 }
 
+std::string pcToUtf8(std::string_view pc_text) {
+  std::string out;
+  out.reserve(pc_text.size());
+  for (const char c : pc_text) {
+    const auto ch = static_cast<uint8_t>(c);
+    // Below 127 the PC character is its ASCII code (controls included); 127 is the house, and
+    // every character above it has its own code point, written in two or three bytes.
+    const uint32_t cp = ch < 0x7f ? ch : kPcToUnicode[ch];
+    if (cp < 0x80) {
+      out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+      out += static_cast<char>(0xC0 | (cp >> 6));
+      out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+      out += static_cast<char>(0xE0 | (cp >> 12));
+      out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+  }
+  return out;
+}
+
 std::string pc(std::string_view utf8) { return toPcCharset(utf8); }
 
 }  // namespace playden

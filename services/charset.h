@@ -33,6 +33,8 @@ int pcCharForCodePoint(uint32_t code_point);
 // character with no PC counterpart becomes '?'); otherwise the bytes are taken as PC characters.
 std::string toPcCharset(std::string_view bytes);
 
+// PC characters as UTF-8 text, which toPcCharset() reads back to the same characters.
+std::string pcToUtf8(std::string_view pc_text);
 // The PC character text of a UTF-8 literal, for program texts such as "▓▓".
 std::string pc(std::string_view utf8);
 

@@ -13,12 +13,15 @@ std::string errorMessage(int code) {
     case error_code::kFileNotFound: text = "file not found"; break;
     case error_code::kReadPastEnd: text = "read past the end of a file"; break;
     case error_code::kBadFileName: text = "bad file name"; break;
+    case error_code::kFileAccess: text = "file access error"; break;
     default: break;
   }
   return "Error " + std::to_string(code) + ": " + text;
 }
 
 RunError::RunError(int code, const std::string& detail)
-    : std::runtime_error(detail.empty() ? errorMessage(code) : errorMessage(code) + " (" + detail + ")"), code_(code) {}
+    : std::runtime_error(detail.empty() ? errorMessage(code) : errorMessage(code) + " (" + detail + ")"),
+      code_(code),
+      detail_(detail) {}
 
 }  // namespace playden

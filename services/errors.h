@@ -16,6 +16,7 @@ constexpr int kTypeMismatch = 13;
 constexpr int kNoMatchingCase = 39;
 constexpr int kFileNotFound = 53;
 constexpr int kBadFileName = 64;
+constexpr int kFileAccess = 75;  // a file that cannot be written
 constexpr int kReadPastEnd = 62;
 }  // namespace error_code
 
@@ -26,9 +27,12 @@ class RunError : public std::runtime_error {
  public:
   explicit RunError(int code, const std::string& detail = {});
   int code() const { return code_; }
+  // What went wrong, in words ("TILE1.WRD: Read-only file system"); "" when nothing more is known.
+  const std::string& detail() const { return detail_; }
 
  private:
   int code_;
+  std::string detail_;
 };
 
 // Thrown by `end` and by a closed window: unwinds the program normally to its host.

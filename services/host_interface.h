@@ -46,6 +46,12 @@ class HostInterface {
   // folder), from wherever this host keeps files. A file it cannot give is error 53 (RunError),
   // with the reason in the detail.
   virtual std::string readWordFile(std::string_view bare_name) = 0;
+  // Whether anything stands under that name (in any case), word file or not.
+  virtual bool hasWordFile(std::string_view bare_name) = 0;
+  // Replaces the word file's contents with `bytes` as one step: the old contents stay whole until
+  // the new ones are complete, and are kept as a backup where the host can. A file it cannot
+  // write is error 75 (RunError), with the reason in the detail, and the old file is untouched.
+  virtual void writeWordFile(std::string_view bare_name, std::string_view bytes) = 0;
 
   // An error nobody handled, after its message has been printed on the screen.
   virtual void reportUnhandledError(const std::string& message) { (void)message; }

@@ -46,13 +46,30 @@ std::string Services::dataText() {
   return item.text;
 }
 
-TextFile Services::openTextFile(std::string_view bare_name) {
+void Services::checkBareName(std::string_view bare_name) {
   // Files are named by bare name only, and the host finds them: a name cannot reach elsewhere.
-  if (bare_name.empty() || bare_name.find('/') != std::string_view::npos || bare_name == "." || bare_name == ".." ||
-      bare_name.find('\0') != std::string_view::npos) {
+  if (bare_name.empty() || bare_name.find('/') != std::string_view::npos || bare_name == "." ||
+      bare_name == ".." || bare_name.find('\0') != std::string_view::npos) {
     raiseError(error_code::kBadFileName);
   }
+}
+
+TextFile Services::openTextFile(std::string_view bare_name) {
+  checkBareName(bare_name);
   return TextFile::fromBytes(host_.readWordFile(bare_name));
+}
+
+bool Services::wordFileExists(std::string_view bare_name) {
+  checkBareName(bare_name);
+  return host_.hasWordFile(bare_name);
+}
+
+void Services::saveTextFile(std::string_view bare_name, const std::vector<std::string>& items) {
+  checkBareName(bare_name);
+  for (const std::string& item : items) {
+    if (!TextFile::canEncode(item)) raiseError(error_code::kIllegalFunctionCall, "an item that cannot be written");
+  }
+  host_.writeWordFile(bare_name, TextFile::encode(items));
 }
 
 std::string Services::commandTail() {

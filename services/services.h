@@ -13,6 +13,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "services/builtin_data.h"
 #include "services/errors.h"
@@ -123,6 +124,12 @@ class Services {
 
   // --- Files, command line, children, errors --------------------------------------------
   TextFile openTextFile(std::string_view bare_name);
+  // Whether anything stands under that bare name, a word file or not.
+  bool wordFileExists(std::string_view bare_name);
+  // Writes the items as the word file of that bare name (TextFile::encode), replacing it as one
+  // step and keeping its old contents as NAME.BAK; a file that cannot be written is error 75, and
+  // the old one stays as it was.
+  void saveTextFile(std::string_view bare_name, const std::vector<std::string>& items);
   std::string commandTail();
   int runChild(const std::string& command_line);
   [[noreturn]] void raiseError(int code);
@@ -153,6 +160,7 @@ class Services {
 
   friend class SoundAccess;  // the layer's own tools and tests: services/sound_access.h
 
+  void checkBareName(std::string_view bare_name);
   void idleUntil(int64_t deadline_ns, IdleReason reason);
   void queueNextMusicPart();
   int64_t nextTickNs();

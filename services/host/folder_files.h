@@ -15,8 +15,16 @@ namespace playden {
 std::string findFileIgnoringCase(const std::string& directory, std::string_view bare_name);
 
 // The bytes of the word file `bare_name` in `folder` (found as above), at most
-// TextFile::kMaxFileBytes of them. A missing or unreadable file, and anything that is not a
+// TextFile::kMaxFileBytes of them and one more where the file goes on beyond. A missing or unreadable file, and anything that is not a
 // regular file (a folder, a pipe, a device), is error 53 with the reason in its detail.
 std::string readFolderFile(const std::string& folder, std::string_view bare_name);
+
+// Writes `bytes` as the word file `bare_name` in `folder` (under the name it has there, in
+// whatever case): into a new file beside it, flushed to the disk, then renamed over it, so that a
+// failure at any point leaves the old file as it was. The old contents are first kept as the
+// backup NAME.BAK (TILE1.BAK for TILE1.WRD), replacing an older backup. A file that is not a
+// regular file, or has no write permission for anyone, is not written. Failures are error 75
+// with the reason in the detail.
+void writeFolderFile(const std::string& folder, std::string_view bare_name, std::string_view bytes);
 
 }  // namespace playden

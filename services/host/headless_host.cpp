@@ -174,16 +174,46 @@ void HeadlessHost::holdFailedChildScreen() {
   console_->key_head.store(console_->key_tail.load());
 }
 
-std::string HeadlessHost::readWordFile(std::string_view bare_name) {
-  for (const auto& [name, bytes] : files_) {
-    bool same = name.size() == bare_name.size();
-    for (std::size_t i = 0; i < name.size() && same; ++i) {
-      same =
-          std::tolower(static_cast<unsigned char>(name[i])) == std::tolower(static_cast<unsigned char>(bare_name[i]));
-    }
-    if (same) return bytes.substr(0, TextFile::kMaxFileBytes);
+namespace {
+bool sameIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
   }
+  return true;
+}
+}  // namespace
+
+const std::string* HeadlessHost::fileInMemory(std::string_view bare_name) const {
+  for (const auto& [name, bytes] : files_) {
+    if (sameIgnoringCase(name, bare_name)) return &bytes;
+  }
+  return nullptr;
+}
+
+std::string HeadlessHost::readWordFile(std::string_view bare_name) {
+  if (const std::string* bytes = fileInMemory(bare_name)) return bytes->substr(0, TextFile::kMaxFileBytes + 1);
+  if (directory_.empty()) throw RunError(error_code::kFileNotFound, std::string(bare_name));
   return readFolderFile(directory_, bare_name);
+}
+
+bool HeadlessHost::hasWordFile(std::string_view bare_name) {
+  if (fileInMemory(bare_name) != nullptr) return true;
+  return !directory_.empty() && !findFileIgnoringCase(directory_, bare_name).empty();
+}
+
+void HeadlessHost::writeWordFile(std::string_view bare_name, std::string_view bytes) {
+  for (auto& [name, stored] : files_) {
+    if (sameIgnoringCase(name, bare_name)) {
+      stored = std::string(bytes);
+      return;
+    }
+  }
+  if (directory_.empty()) {
+    files_[std::string(bare_name)] = std::string(bytes);
+  } else {
+    writeFolderFile(directory_, bare_name, bytes);
+  }
 }
 
 char HeadlessHost::charAt(int row, int column) const {

@@ -78,7 +78,8 @@ class HeadlessHost : public HostInterface {
   bool writeScreenshot(const std::string& path) const;
 
   // Word files: those put in memory by name (found without regard to case), else those of the
-  // folder given, found and read as the window host reads the current folder.
+  // folder given, found, read and written as the window host does in the current folder. With
+  // no folder given (""), every file is in memory, and a file written goes there.
   void setDirectory(std::string directory) { directory_ = std::move(directory); }
   void putFile(const std::string& bare_name, std::string bytes) { files_[bare_name] = std::move(bytes); }
 
@@ -99,6 +100,10 @@ class HeadlessHost : public HostInterface {
   std::string commandLineTail() override { return command_tail_; }
   uint32_t timeOfDaySeed() override { return seed_; }
   std::string readWordFile(std::string_view bare_name) override;
+  bool hasWordFile(std::string_view bare_name) override;
+  void writeWordFile(std::string_view bare_name, std::string_view bytes) override;
+  // The bytes of a file put in memory, or nullptr.
+  const std::string* fileInMemory(std::string_view bare_name) const;
   void reportUnhandledError(const std::string& message) override { unhandled_error_ = message; }
 
  private:

@@ -38,6 +38,12 @@ int64_t RealTimeHost::nowNs() { return monotonicNs() - console_.epoch_ns; }
 
 std::string RealTimeHost::readWordFile(std::string_view bare_name) { return readFolderFile(".", bare_name); }
 
+bool RealTimeHost::hasWordFile(std::string_view bare_name) { return !findFileIgnoringCase(".", bare_name).empty(); }
+
+void RealTimeHost::writeWordFile(std::string_view bare_name, std::string_view bytes) {
+  writeFolderFile(".", bare_name, bytes);
+}
+
 uint32_t RealTimeHost::timeOfDaySeed() {
   timespec ts{};
   clock_gettime(CLOCK_REALTIME, &ts);

@@ -48,6 +48,8 @@ class RealTimeHost : public HostInterface {
   uint32_t timeOfDaySeed() override;
   // Word files come from the current folder, as a program started there expects.
   std::string readWordFile(std::string_view bare_name) override;
+  bool hasWordFile(std::string_view bare_name) override;
+  void writeWordFile(std::string_view bare_name, std::string_view bytes) override;
   void reportUnhandledError(const std::string& message) override;
 
   // Wakes the window's watchers when the screen or the speaker timeline changed since the last

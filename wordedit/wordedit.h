@@ -1,0 +1,100 @@
+// TILEEDIT and SAILEDIT, the word-list editors: a parent or teacher makes the word file of a level
+// of the word-boxes game (TILE1.WRD to TILE4.WRD, 20 words) or of the reading drill (SAIL1.WRD to
+// SAIL4.WRD, 26 words) on the 40-column screen, slot by slot, and saves it. The editor takes only
+// words the game shows whole, saves a file that reads back to exactly the same words, and never
+// loses the old list: it is kept beside the new one as a backup.
+//
+// Two editions of one program, built as TILEEDIT and SAILEDIT: each program's main.cpp hands the
+// editor its row of the edition table, and nothing else differs.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "services/services.h"
+#include "wordedit/tables.h"
+
+namespace playden {
+
+// Everything that tells the editors apart.
+struct WordEditEdition {
+  std::string_view program;       // "TILEEDIT", as the title shows it
+  std::string_view game_program;  // "TILEHUNT", the game that reads the lists
+  std::string_view game;          // "word boxes"
+  std::string_view file_stem;     // "TILE": TILE1.WRD to TILE4.WRD
+  int words;                      // how many the game reads
+  int longest;                    // the most characters the game shows whole
+  bool distinct;                  // the words must differ (each is the answer to a box)
+  int samples_first;              // the first built-in sample list of this game (0-based, of 8)
+};
+
+// TILEEDIT, SAILEDIT.
+extern const std::array<WordEditEdition, 2> kWordEditEditions;
+
+class WordEdit {
+ public:
+  WordEdit(Services& services, const WordEditEdition& edition) : sv_(services), edition_(edition) {}
+  WordEdit(const WordEdit&) = delete;
+  WordEdit& operator=(const WordEdit&) = delete;
+
+  // Asks for the level when the command line gives none, loads its file, and edits it until Esc.
+  void run();
+
+ private:
+  static constexpr int kLevels = 4;
+  static constexpr int kMostWords = 26;
+
+  // --- Start-up ---------------------------------------------------------------------------
+  void loadSamples();
+  int askLevel();
+  void load();
+  std::string fileName() const;
+
+  // --- The screen -------------------------------------------------------------------------
+  int rowsPerColumn() const;
+  void drawScreen();
+  void drawSlot(int slot);
+  void drawEditLine();
+  void drawHelp();
+  void say(std::string_view message);
+
+  // --- Keys -------------------------------------------------------------------------------
+  void browse(uint16_t key);
+  void edit(uint16_t key);
+  void startEditing(bool keep_word);
+  void stopEditing(bool keep);
+  void moveTo(int slot);
+  // True when the editor may end: nothing unsaved, or the user said so.
+  bool mayLeave();
+
+  // --- Saving -----------------------------------------------------------------------------
+  // What keeps the list from being saved, or "".
+  std::string saveFault() const;
+  // True when the list was saved.
+  bool save();
+
+  Services& sv_;
+  const WordEditEdition& edition_;
+  std::array<std::vector<std::string>, 8> samples_;
+
+  int level_ = 0;
+  std::vector<std::string> words_;   // the slots, edition_.words of them
+  std::vector<std::string> beyond_;  // items after the game's count, kept as they were
+  std::string cannot_use_;           // why the file cannot be edited, or ""
+  std::string opening_message_;      // what the status line says of the file as it opens
+  bool is_new_ = false;
+  bool changed_ = false;
+  int current_ = 0;  // the current slot, from 0
+
+  bool editing_ = false;
+  std::string before_edit_;  // the slot's word when its editing began
+  std::size_t cursor_ = 0;   // in the word being edited
+};
+
+// The editions' rows of the program table (programs/program_table.h): TILEEDIT and SAILEDIT.
+extern const std::array<ProgramEntry, 2> kWordEditPrograms;
+
+}  // namespace playden
