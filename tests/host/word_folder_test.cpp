@@ -241,14 +241,16 @@ TEST(PlaydenCommand, AReadOnlyWordFolderWithASampleMissingStillStartsTheMenu) {
 
 TEST(PlaydenCommand, StartedThroughPathWhereProcIsNotMountedFindsItsFolder) {
   if (!haveMountNamespace()) GTEST_SKIP() << "no mount namespace to hide /proc in";
+#ifdef PLAYDEN_ADDRESS_SANITIZER
+  // Its run-time reads its options and, at the end, the threads from /proc: without /proc an
+  // instrumented program cannot end well, whatever it does itself.
+  GTEST_SKIP() << "the address sanitizer needs /proc";
+#endif
   TempFolder home;
   const std::string no_proc =
       "mount -t tmpfs none /proc && PATH=/nowhere::" + fs::path(PLAYDEN_COMMAND).parent_path().string();
-  // The address sanitizer's leak check reads /proc at the end; in an instrumented build it is off
-  // for this run, which has none.
-  const std::string no_leak_check = "export ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\";";
-  const Started run = playden(home.path, "--word-folder", no_leak_check,
-                              "unshare -r -m sh -c '" + no_proc + " && exec playden \"$@\"' playden");
+  const Started run =
+      playden(home.path, "--word-folder", "", "unshare -r -m sh -c '" + no_proc + " && exec playden \"$@\"' playden");
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out, (home.path / ".local/share/playden/words").string() + "\n");
 }
