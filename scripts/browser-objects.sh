@@ -17,7 +17,7 @@ import json, os, shlex, sys
 top = sys.argv[1]
 # What the browser build runs: the services layer (PNG files aside, which need zlib), the headless
 # host, the text art and character set, every program, the program table and the generated tables.
-wanted_folders = ("services/", "launcher/", "tilehunt/", "sailread/", "parcel/", "programs/", "build/generated/")
+wanted_folders = ("services/", "launcher/", "tilehunt/", "sailread/", "parcel/", "wordedit/", "programs/", "build/generated/")
 host_independent = {"services/host/headless_host.cpp"}
 seen = set()
 for entry in json.load(open(os.path.join(top, "build/compile_commands.json"))):

@@ -9,7 +9,7 @@ set -euo pipefail
 seconds=${1:-60}
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=$top/build-fuzz
-targets=(fuzz_word_file fuzz_tune_parser fuzz_text_to_number fuzz_played_tunes)
+targets=(fuzz_word_file fuzz_word_list_round_trip fuzz_tune_parser fuzz_text_to_number fuzz_played_tunes)
 parallel=$(( $(nproc) < 2 ? 1 : 2 ))
 
 echo "== Fuzzing: ${#targets[@]} targets, ${seconds} s each"

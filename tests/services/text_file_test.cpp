@@ -164,5 +164,26 @@ TEST(TextFile, AnyBytesGiveItemsThenErrorSixtyTwo) {
   }
 }
 
+TEST(TextFileEncode, ItemsWrittenReadBackTheSameAndQuotesGoOnlyWhereNeeded) {
+  const struct {
+    std::vector<std::string> items;
+    const char* bytes;  // UTF-8, as saved
+  } cases[] = {
+      {{"cat", "dog"}, "cat\ndog\n"},
+      {{"a, b", " lead", "trail ", ""}, "\"a, b\"\n\" lead\"\n\"trail \"\n\"\"\n"},
+      {{"say \"hi\"", pc("café"), std::string(1, '\x7f')}, "say \"hi\"\ncafé\n⌂\n"},
+  };
+  for (const auto& c : cases) {
+    const std::string bytes = TextFile::encode(c.items);
+    EXPECT_EQ(bytes, c.bytes);
+    TextFile file = TextFile::fromBytes(bytes);
+    for (const std::string& item : c.items) EXPECT_EQ(file.nextItem(), item);
+    EXPECT_FALSE(file.hasMoreItems());
+  }
+  for (const std::string& item : std::vector<std::string>{"\"quoted", "x\ny", std::string(256, 'a'), "a\x1a"}) {
+    EXPECT_FALSE(TextFile::canEncode(item)) << item;
+  }
+}
+
 }  // namespace
 }  // namespace playden
