@@ -29,9 +29,13 @@ share=$root/usr/share
 echo "== menu entry, software-centre page, icons"
 desktop-file-validate "$share/applications/org.playden.Playden.desktop"
 appstreamcli validate --no-net "$share/metainfo/org.playden.Playden.metainfo.xml"
-exec_name=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$share/applications/org.playden.Playden.desktop")
 icon_name=$(sed -n 's/^Icon=//p' "$share/applications/org.playden.Playden.desktop")
-[ -x "$games/$exec_name" ] || fail "the menu entry starts $exec_name, which is not installed"
+for started in $(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$share/applications/org.playden.Playden.desktop"); do
+  [ -x "$games/$started" ] || fail "the menu entry or one of its actions starts $started, which is not installed"
+done
+for action in edit-word-boxes edit-reading; do
+  grep -q "^\[Desktop Action $action\]" "$share/applications/org.playden.Playden.desktop" || fail "no menu action $action"
+done
 for size in 16 24 32 48 64 128 256; do
   icon=$share/icons/hicolor/${size}x${size}/apps/$icon_name.png
   file "$icon" | grep -q "$size x $size, 8-bit/color RGBA" || fail "$icon is not a $size x $size RGBA picture"
@@ -39,12 +43,12 @@ done
 
 echo "== the installed programs"
 package_version=$(dpkg-deb -f "$deb" Version)
-for program in playden PLAYDEN tilehunt sailread parcel1 parcel2 parcel3 parcel4 playtune; do
+for program in playden PLAYDEN tilehunt sailread parcel1 parcel2 parcel3 parcel4 tileedit sailedit TILEEDIT playtune; do
   version=$("$games/$program" --version)
   [[ $version == *"version $package_version" ]] || fail "$program --version said: $version"
   "$games/$program" --help | grep -q "usage" || fail "$program --help shows no usage"
 done
-for page in playden tilehunt sailread parcel1 parcel4 PLAYDEN TILEHUNT; do
+for page in playden tilehunt sailread parcel1 parcel4 tileedit sailedit PLAYDEN TILEHUNT SAILEDIT; do
   MANWIDTH=80 man -M "$share/man" 6 "$page" 2>/dev/null | grep -q "NAME" || fail "man 6 $page shows no page"
 done
 
@@ -61,4 +65,5 @@ dpkg -x "$deb" "$root"  # a reinstall over the same root
 HOME=$home "$games/playden" --word-folder >/dev/null
 [ "$(cat "$words/TILE1.WRD")" = "my own words" ] || fail "a second start or a reinstall changed the user's TILE1.WRD"
 cmp -s "$words/SAIL2.WRD" "$share/playden/words/SAIL2.WRD" || fail "a missing sample was not copied back"
+[ "$(HOME=$home "$games/tileedit" --word-folder)" = "$words" ] || fail "tileedit does not start in the word folder"
 echo "check-package: all held"

@@ -1,5 +1,6 @@
 // `playden`: the launcher menu started in the user's own word folder, from a desktop menu or a
-// terminal anywhere. It makes the folder on the first start, fills in the sample word files that
+// terminal anywhere; under its other names `tileedit` and `sailedit` (links to it), the word-list
+// editors started there. It makes the folder on the first start, fills in the sample word files that
 // are missing there (never touching the user's), and then becomes the launcher PLAYDEN, which sits
 // next to it. `PLAYDEN` started by hand still runs in whatever folder it is started in.
 #include <limits.h>
@@ -28,6 +29,36 @@ constexpr const char* kUsage =
     "  it and copies in the sample word files; files you change or add there are never touched.\n"
     "  A word file is plain text, one word a line: 20 words for TILEHUNT, 26 for SAILREAD.\n"
     "  --word-folder makes and fills the folder, prints its path and ends.\n";
+
+// What each name of this command starts in the word folder.
+struct StartedAs {
+  const char* command;  // the name it was started by
+  const char* program;  // the program beside it that it becomes
+  const char* usage;
+};
+constexpr StartedAs kStarts[] = {
+    {"playden", "PLAYDEN", kUsage},
+    {"tileedit", "TILEEDIT",
+     "usage: tileedit [level]\n"
+     "       tileedit --word-folder\n"
+     "  Starts TILEEDIT, the editor of the word-boxes lists TILE1.WRD to TILE4.WRD, in your own\n"
+     "  word folder (see playden --help). Without a level it asks for one.\n"},
+    {"sailedit", "SAILEDIT",
+     "usage: sailedit [level]\n"
+     "       sailedit --word-folder\n"
+     "  Starts SAILEDIT, the editor of the reading lists SAIL1.WRD to SAIL4.WRD, in your own word\n"
+     "  folder (see playden --help). Without a level it asks for one.\n"},
+};
+
+// The row of the name it was started by; any other name (a copy, a renamed link) is `playden`.
+const StartedAs& startedAs(const char* argv0) {
+  std::string name = argv0;
+  name.erase(0, name.rfind('/') + 1);
+  for (const StartedAs& start : kStarts) {
+    if (name == start.command) return start;
+  }
+  return kStarts[0];
+}
 
 // The folder playden was started from, where PLAYDEN is too: from /proc, or where /proc is not
 // mounted (a bare chroot or container), from the path it was started by, looked up on PATH as
@@ -67,13 +98,14 @@ std::string samplesFolder(const std::string& programs) { return programs + "/../
 }  // namespace
 
 int main(int argc, char** argv) {
+  const StartedAs& start = startedAs(argv[0]);
   const std::string first = argc > 1 ? argv[1] : "";
   if (first == "--help" || first == "-h") {
-    std::cout << "playden version " << playden::kVersion << "\n" << kUsage;
+    std::cout << start.command << " version " << playden::kVersion << "\n" << start.usage;
     return 0;
   }
   if (first == "--version") {
-    std::cout << "playden version " << playden::kVersion << "\n";
+    std::cout << start.command << " version " << playden::kVersion << "\n";
     return 0;
   }
   std::string error;
@@ -106,7 +138,7 @@ int main(int argc, char** argv) {
     std::cerr << "playden: cannot enter " << folder << ": " << std::strerror(errno) << "\n";
     return 1;
   }
-  const std::string launcher = programs + "/PLAYDEN";
+  const std::string launcher = programs + "/" + start.program;
   std::vector<char*> args{const_cast<char*>(launcher.c_str())};
   for (int i = 1; i < argc; ++i) args.push_back(argv[i]);
   args.push_back(nullptr);

@@ -610,6 +610,34 @@ TEST_F(WindowEndToEnd, PlaydenStartedAnywhereRunsTheMenuInTheUsersWordFolder) {
   std::filesystem::remove_all(home);
 }
 
+TEST_F(WindowEndToEnd, TileEditChangesAWordInItsWindowAndF2SavesIt) {
+  if (access((kBinDir + "/TILEEDIT").c_str(), X_OK) != 0) GTEST_SKIP() << "TILEEDIT is not built";
+  char folder_template[] = "/tmp/playden-e2e-words-XXXXXX";
+  const std::string folder = mkdtemp(folder_template);
+  std::filesystem::copy_file(kWordsDir + "/TILE1.WRD", folder + "/TILE1.WRD");
+  {
+    Program editor({kBinDir + "/TILEEDIT", "1"}, folder);
+    const auto window = findWindow("TILEEDIT");
+    ASSERT_TRUE(window) << "no window; standard error: " << editor.errors();
+    ASSERT_TRUE(waitFor(*window, 320, [](const Screen& s) {
+      return s.row(1, kWhite) == "TILEEDIT  word boxes, level 1" && s.shows(kCyan, "F2 saves, Esc leaves");
+    })) << "the editor's screen did not appear";
+    // The third slot, a new word typed over it, Enter to keep it, F2 to save.
+    press(*window, "Down Down z e b r a Return F2");
+    ASSERT_TRUE(waitFor(*window, 320, [](const Screen& s) { return s.row(20, kMagenta).rfind("Saved.", 0) == 0; }))
+        << "no word that the list was saved";
+    press(*window, "Escape");
+    EXPECT_EQ(editor.waitExit(5), std::optional<int>(0));
+  }
+  std::ifstream list(folder + "/TILE1.WRD");
+  std::vector<std::string> words;
+  for (std::string word; std::getline(list, word);) words.push_back(word);
+  ASSERT_GE(words.size(), 3u);
+  EXPECT_EQ(words[2], "zebra");
+  EXPECT_TRUE(std::filesystem::exists(folder + "/TILE1.BAK")) << "the old list is kept";
+  std::filesystem::remove_all(folder);
+}
+
 TEST_F(WindowEndToEnd, ClosingTheWindowOrDestroyingItFromOutsideEndsTheLauncherAndItsChild) {
   if (!haveTilehunt()) GTEST_SKIP() << "TILEHUNT is not built";
   const struct {

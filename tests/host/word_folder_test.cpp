@@ -255,5 +255,26 @@ TEST(PlaydenCommand, StartedThroughPathWhereProcIsNotMountedFindsItsFolder) {
   EXPECT_EQ(run.out, (home.path / ".local/share/playden/words").string() + "\n");
 }
 
+TEST(PlaydenCommand, TheEditorsLowerCaseNamesStartTheEditorsInTheWordFolder) {
+  TempFolder home, links;
+  const struct {
+    const char* name;
+    const char* program;
+  } names[] = {{"tileedit", "TILEEDIT"}, {"sailedit", "SAILEDIT"}};
+  for (const auto& n : names) {
+    SCOPED_TRACE(n.name);
+    const fs::path link = links.path / n.name;
+    fs::create_symlink(PLAYDEN_COMMAND, link);
+    const std::string launch = "'" + link.string() + "'";
+    EXPECT_EQ(playden(home.path, "--word-folder", "", launch).out,
+              (home.path / ".local/share/playden/words").string() + "\n");
+    EXPECT_EQ(playden(home.path, "--help", "", launch).out.rfind(std::string(n.name) + " version ", 0), 0u);
+    // With no display, the editor's own complaint shows that it was the editor that started.
+    const Started run = playden(home.path, "2", "unset DISPLAY WAYLAND_DISPLAY;", launch);
+    EXPECT_EQ(run.status, 2) << run.err;
+    EXPECT_NE(run.err.find(std::string(n.program) + ": no display available"), std::string::npos) << run.err;
+  }
+}
+
 }  // namespace
 }  // namespace playden
