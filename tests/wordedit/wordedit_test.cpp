@@ -4,6 +4,8 @@
 #include "wordedit/wordedit.h"
 
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -244,15 +246,48 @@ TEST(WordEdit, FilesItCannotUseAreSaidAndLeftAsTheyWere) {
   }
 }
 
-TEST(WordEdit, AFolderThatCannotBeWrittenKeepsTheOldFileAndTheEditsOnScreen) {
-  WordFolder folder;
-  folder.writeWords("TILE1.WRD", tilehunt_test::levelWords(1));
-  chmod((folder.path() + "/TILE1.WRD").c_str(), 0444);  // a read-only file: root too is refused
-  const auto before = filesOf(folder.path());
-  const EditorRun edit(kTileEdit, "1", folder.path(), typed("owl") + std::vector<uint16_t>{keys::kEnter, kF2});
-  EXPECT_EQ(edit.status_line(), "Not saved: TILE1.WRD is read-only.");
-  EXPECT_EQ(edit.host.rowText(4).substr(0, 8), "  1 owl ") << "the edit stays on screen, to try again";
-  EXPECT_EQ(filesOf(folder.path()), before);
+// Makes the folder read-only: for root, whom permissions do not stop, as a read-only mount in a
+// mount namespace of this test's own; for anyone else, by its permissions. False when neither can.
+bool makeReadOnly(const std::string& folder) {
+  if (geteuid() != 0) return chmod(folder.c_str(), 0555) == 0;
+  static const bool own_namespace =
+      unshare(CLONE_NEWNS) == 0 && mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+  return own_namespace && mount(folder.c_str(), folder.c_str(), nullptr, MS_BIND, nullptr) == 0 &&
+         mount(nullptr, folder.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0;
+}
+void makeWritable(const std::string& folder) {
+  if (geteuid() == 0) {
+    umount2(folder.c_str(), 0);
+  } else {
+    chmod(folder.c_str(), 0755);
+  }
+}
+
+TEST(WordEdit, AFileOrFolderThatCannotBeWrittenKeepsTheOldFileAndTheEditsOnScreen) {
+  const struct {
+    const char* what;
+    bool whole_folder;
+    const char* said_start;
+  } cases[] = {
+      {"a read-only file", false, "Not saved: TILE1.WRD is read-only."},  // root too is refused
+      {"a read-only folder", true, "Not saved: TILE1.WRD: "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    WordFolder folder;
+    folder.writeWords("TILE1.WRD", tilehunt_test::levelWords(1));
+    if (c.whole_folder) {
+      if (!makeReadOnly(folder.path())) GTEST_SKIP() << "cannot make a read-only folder here";
+    } else {
+      chmod((folder.path() + "/TILE1.WRD").c_str(), 0444);
+    }
+    const auto before = filesOf(folder.path());
+    const EditorRun edit(kTileEdit, "1", folder.path(), typed("owl") + std::vector<uint16_t>{keys::kEnter, kF2});
+    EXPECT_EQ(edit.status_line().rfind(c.said_start, 0), 0u) << edit.status_line();
+    EXPECT_EQ(edit.host.rowText(4).substr(0, 8), "  1 owl ") << "the edit stays on screen, to try again";
+    EXPECT_EQ(filesOf(folder.path()), before);
+    if (c.whole_folder) makeWritable(folder.path());
+  }
 }
 
 }  // namespace
