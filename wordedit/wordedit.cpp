@@ -37,9 +37,11 @@ constexpr uint16_t kCtrlS = 19;
 constexpr uint16_t kQuote = '"';
 constexpr uint16_t kFirstCharacter = ' ', kLastCharacter = 255;
 
-std::string slotNumber(int slot) {
-  std::string number = std::to_string(slot + 1);
-  if (number.size() < 2) number.insert(0, " ");
+// The slot's number right-aligned in two cells, and what follows it.
+std::string slotNumber(int slot, std::string_view after) {
+  std::string number = slot + 1 < 10 ? " " : "";
+  number += std::to_string(slot + 1);
+  number += after;
   return number;
 }
 
@@ -181,7 +183,7 @@ void WordEdit::drawSlot(int slot) {
   const int rows = rowsPerColumn();
   sv_.cursor(kFirstSlotRow + slot % rows, kSlotColumns[slot / rows]);
   sv_.setTextColours(kTextColour, kBackground, kBorder);
-  sv_.printText(slotNumber(slot) + " ", false);
+  sv_.printText(slotNumber(slot, " "), false);
   if (slot == current_) sv_.setTextColours(kMarkedColour, kMarkedBackground, kBorder);
   sv_.printText(shown, false);
   sv_.setTextColours(kTextColour, kBackground, kBorder);
@@ -193,7 +195,7 @@ void WordEdit::drawEditLine() {
   sv_.cursor(kEditRow, 1);
   sv_.printText(std::string(kColumns, ' '), false);
   sv_.cursor(kEditRow, kEditColumn);
-  sv_.printText(slotNumber(current_) + ": ", false);
+  sv_.printText(slotNumber(current_, ": "), false);
   if (!editing_) {
     sv_.printText(word, false);
     return;
