@@ -48,8 +48,8 @@ std::string Services::dataText() {
 
 void Services::checkBareName(std::string_view bare_name) {
   // Files are named by bare name only, and the host finds them: a name cannot reach elsewhere.
-  if (bare_name.empty() || bare_name.find('/') != std::string_view::npos || bare_name == "." ||
-      bare_name == ".." || bare_name.find('\0') != std::string_view::npos) {
+  if (bare_name.empty() || bare_name.find('/') != std::string_view::npos || bare_name == "." || bare_name == ".." ||
+      bare_name.find('\0') != std::string_view::npos) {
     raiseError(error_code::kBadFileName);
   }
 }

@@ -29,8 +29,8 @@ bool TextFile::hasMoreItems() const {
 
 namespace {
 bool mustBeQuoted(std::string_view item) {
-  return item.empty() || item.find(',') != std::string_view::npos || isBlank(item.front()) ||
-         isBlank(item.back()) || item.front() == '"';
+  return item.empty() || item.find(',') != std::string_view::npos || isBlank(item.front()) || isBlank(item.back()) ||
+         item.front() == '"';
 }
 }  // namespace
 

@@ -15,8 +15,8 @@ namespace playden {
 std::string findFileIgnoringCase(const std::string& directory, std::string_view bare_name);
 
 // The bytes of the word file `bare_name` in `folder` (found as above), at most
-// TextFile::kMaxFileBytes of them and one more where the file goes on beyond. A missing or unreadable file, and anything that is not a
-// regular file (a folder, a pipe, a device), is error 53 with the reason in its detail.
+// TextFile::kMaxFileBytes of them and one more where the file goes on beyond. A missing or unreadable file, and
+// anything that is not a regular file (a folder, a pipe, a device), is error 53 with the reason in its detail.
 std::string readFolderFile(const std::string& folder, std::string_view bare_name);
 
 // Writes `bytes` as the word file `bare_name` in `folder` (under the name it has there, in
