@@ -192,8 +192,7 @@ void WordEdit::drawSlot(int slot) {
 void WordEdit::drawEditLine() {
   // The current slot's whole word, and while it is edited, the cursor on it.
   const std::string& word = words_[static_cast<std::size_t>(current_)];
-  sv_.cursor(kEditRow, 1);
-  sv_.printText(std::string(kColumns, ' '), false);
+  clearRows(kEditRow, kEditRow);
   sv_.cursor(kEditRow, kEditColumn);
   sv_.printText(slotNumber(current_, ": "), false);
   if (!editing_) {
@@ -207,12 +206,16 @@ void WordEdit::drawEditLine() {
   }
 }
 
+void WordEdit::clearRows(int first, int last) {
+  for (int row = first; row <= last; ++row) {
+    sv_.cursor(row, 1);
+    sv_.printText(std::string(kColumns, ' '), false);  // the whole row: the cursor waits at its end
+  }
+}
+
 void WordEdit::drawHelp() {
   sv_.setTextColours(kHelpColour, kBackground, kBorder);
-  for (int row = kHelpRow; row <= kHelpRow + 1; ++row) {
-    sv_.cursor(row, 1);
-    sv_.printText(std::string(kColumns, ' '), false);
-  }
+  clearRows(kHelpRow, kHelpRow + 1);
   sv_.cursor(kHelpRow, 2);
   sv_.printText(editing_ ? "Enter keeps the word, Esc undoes it" : "Arrows move, Enter or typing edits", false);
   sv_.cursor(kHelpRow + 1, 2);
@@ -222,10 +225,7 @@ void WordEdit::drawHelp() {
 
 void WordEdit::say(std::string_view message) {
   sv_.setTextColours(kStatusColour, kBackground, kBorder);
-  for (int row = kStatusRow; row <= kStatusRow + 1; ++row) {
-    sv_.cursor(row, 1);
-    sv_.printText(std::string(kColumns, ' '), false);
-  }
+  clearRows(kStatusRow, kStatusRow + 1);
   // Two rows, broken at a blank where the first is full.
   std::string_view rest = message.substr(0, kStatusCells);
   for (int row = kStatusRow; row <= kStatusRow + 1 && !rest.empty(); ++row) {

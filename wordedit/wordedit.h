@@ -45,7 +45,6 @@ class WordEdit {
 
  private:
   static constexpr int kLevels = 4;
-  static constexpr int kMostWords = 26;
 
   // --- Start-up ---------------------------------------------------------------------------
   void loadSamples();
@@ -59,6 +58,8 @@ class WordEdit {
   void drawSlot(int slot);
   void drawEditLine();
   void drawHelp();
+  // Blanks whole rows in the current colours.
+  void clearRows(int first, int last);
   void say(std::string_view message);
 
   // --- Keys -------------------------------------------------------------------------------

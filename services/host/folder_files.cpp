@@ -8,12 +8,21 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 #include "services/errors.h"
 #include "services/text_file.h"
 
 namespace playden {
+
+bool sameNameIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+  }
+  return true;
+}
 
 std::string findFileIgnoringCase(const std::string& directory, std::string_view bare_name) {
   // Looked up without opening anything: opening a pipe would wait for a writer.
@@ -25,14 +34,8 @@ std::string findFileIgnoringCase(const std::string& directory, std::string_view 
   std::string found;
   while (const dirent* entry = readdir(dir)) {
     const std::string_view name = entry->d_name;
-    if (name.size() != bare_name.size()) continue;
-    bool same = true;
-    for (std::size_t i = 0; i < name.size() && same; ++i) {
-      same =
-          std::tolower(static_cast<unsigned char>(name[i])) == std::tolower(static_cast<unsigned char>(bare_name[i]));
-    }
-    if (same && (found.empty() || name < found.substr(directory.size() + 1)))
-      found = directory + "/" + std::string(name);
+    if (!sameNameIgnoringCase(name, bare_name)) continue;
+    if (found.empty() || name < found.substr(directory.size() + 1)) found = directory + "/" + std::string(name);
   }
   closedir(dir);
   return found;
@@ -89,28 +92,62 @@ std::string readFolderFile(const std::string& folder, std::string_view bare_name
 }
 
 namespace {
-[[noreturn]] void cannotWrite(const std::string& what) { throw RunError(error_code::kFileAccess, what); }
+constexpr std::string_view kNewFileMark = ".playden-";
+}  // namespace
 
-// Writes `bytes` into the new file `path`, flushed to the disk; on failure removes it and says why.
-void writeNewFile(const std::string& path, std::string_view bytes, const std::string& name) {
+std::string newFileName(std::string_view name) {
+  std::string hidden = ".";
+  hidden += name;
+  hidden += kNewFileMark;
+  hidden += std::to_string(getpid());
+  return hidden;
+}
+
+long newFileWriter(std::string_view name) {
+  const std::size_t mark = name.rfind(kNewFileMark);
+  if (name.empty() || name[0] != '.' || mark == std::string_view::npos) return 0;
+  const std::string_view digits = name.substr(mark + kNewFileMark.size());
+  if (digits.empty() || digits.find_first_not_of("0123456789") != std::string_view::npos) return 0;
+  return std::strtol(std::string(digits).c_str(), nullptr, 10);
+}
+
+bool writeNewFile(const std::string& path, std::string_view bytes, std::string& why) {
+  ::unlink(path.c_str());  // the name is this process's own: whatever stands there is left over
   Descriptor file{::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644)};
-  if (file.fd < 0) cannotWrite(name + ": " + std::strerror(errno));
+  if (file.fd < 0) {
+    why = std::strerror(errno);
+    return false;
+  }
   std::size_t done = 0;
   while (done < bytes.size()) {
     const ssize_t n = ::write(file.fd, bytes.data() + done, bytes.size() - done);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
-      const std::string why = n < 0 ? std::strerror(errno) : "nothing written";
+      why = n < 0 ? std::strerror(errno) : "nothing written";
       ::unlink(path.c_str());
-      cannotWrite(name + ": " + why);
+      return false;
     }
     done += static_cast<std::size_t>(n);
   }
   if (fsync(file.fd) != 0) {
-    const std::string why = std::strerror(errno);
+    why = std::strerror(errno);
     ::unlink(path.c_str());
-    cannotWrite(name + ": " + why);
+    return false;
   }
+  return true;
+}
+
+void syncFolder(const std::string& folder) {
+  Descriptor dir{::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+  if (dir.fd >= 0) fsync(dir.fd);
+}
+
+namespace {
+[[noreturn]] void cannotWrite(const std::string& what) { throw RunError(error_code::kFileAccess, what); }
+
+// Writes the new file or says why it cannot.
+void writeNewFileOrFail(const std::string& path, std::string_view bytes, const std::string& name) {
+  if (std::string why; !writeNewFile(path, bytes, why)) cannotWrite(name + ": " + why);
 }
 
 // Renames `from` over `to`, removing `from` when it cannot.
@@ -136,17 +173,16 @@ void writeFolderFile(const std::string& folder, std::string_view bare_name, std:
     old = readFolderFile(folder, name);
     if (old.size() > TextFile::kMaxFileBytes) cannotWrite(name + " is too large to keep a backup of");
   }
-  // New files under hidden names of this process, in the same folder so that the renames stay on
-  // one file system; a failure before the last rename leaves the word file as it was.
-  const std::string mark = ".playden-" + std::to_string(getpid());
-  const std::string new_path = folder + "/." + name + mark;
-  writeNewFile(new_path, bytes, name);
+  // The new file and the backup under hidden names first; a failure before the last rename
+  // leaves the word file as it was.
+  const std::string new_path = folder + "/" + newFileName(name);
+  writeNewFileOrFail(new_path, bytes, name);
   if (!found.empty()) {
     const std::size_t dot = name.rfind('.');
     const std::string backup = (dot == std::string::npos ? name : name.substr(0, dot)) + ".BAK";
-    const std::string backup_path = folder + "/." + backup + mark;
+    const std::string backup_path = folder + "/" + newFileName(backup);
     try {
-      writeNewFile(backup_path, old, backup);
+      writeNewFileOrFail(backup_path, old, backup);
       replace(backup_path, folder + "/" + backup, backup);
     } catch (const RunError&) {
       ::unlink(new_path.c_str());
@@ -154,8 +190,7 @@ void writeFolderFile(const std::string& folder, std::string_view bare_name, std:
     }
   }
   replace(new_path, path, name);
-  Descriptor dir{::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
-  if (dir.fd >= 0) fsync(dir.fd);  // the renames reach the disk too
+  syncFolder(folder);
 }
 
 }  // namespace playden

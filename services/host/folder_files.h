@@ -10,6 +10,9 @@
 
 namespace playden {
 
+// Whether two file names are the same without regard to case, as the games take them.
+bool sameNameIgnoringCase(std::string_view a, std::string_view b);
+
 // Finds `bare_name` in `directory`: the exact name, else the one entry whose name matches it
 // without regard to case. Returns the path, or "" if there is none.
 std::string findFileIgnoringCase(const std::string& directory, std::string_view bare_name);
@@ -26,5 +29,19 @@ std::string readFolderFile(const std::string& folder, std::string_view bare_name
 // regular file, or has no write permission for anyone, is not written. Failures are error 75
 // with the reason in the detail.
 void writeFolderFile(const std::string& folder, std::string_view bare_name, std::string_view bytes);
+
+// --- The steps of writing a file whole, for any writer of word files ---------------------------
+// A new file is written under a hidden name of its own, in the same folder so that the rename into
+// place cannot cross file systems, flushed, and only then renamed: no name ever shows half a file.
+
+// The hidden name under which this process writes the new file `name`: ".NAME.playden-PID".
+std::string newFileName(std::string_view name);
+// The process that writes the file of such a hidden name, or 0 when `name` is not one.
+long newFileWriter(std::string_view name);
+// Writes `bytes` as the new file `path` (one left there by an earlier run is replaced), flushed to
+// the disk. False, with the reason in `why` and nothing left behind, when it cannot.
+bool writeNewFile(const std::string& path, std::string_view bytes, std::string& why);
+// Flushes the folder itself, so that the renames in it reach the disk too.
+void syncFolder(const std::string& folder);
 
 }  // namespace playden

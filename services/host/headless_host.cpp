@@ -67,6 +67,11 @@ int HeadlessHost::run(BuiltinData data, const std::function<void(Services&)>& pr
   return runProgram(*this, data, program);
 }
 
+int HeadlessHost::run(const ProgramEntry& program) {
+  stopped_waiting_ = false;
+  return runProgram(*this, program);
+}
+
 double HeadlessHost::seconds() const { return static_cast<double>(console_->virtual_ns.load()) / 1e9; }
 
 int64_t HeadlessHost::nowNs() { return console_->virtual_ns.load(std::memory_order_relaxed); }
@@ -174,19 +179,9 @@ void HeadlessHost::holdFailedChildScreen() {
   console_->key_head.store(console_->key_tail.load());
 }
 
-namespace {
-bool sameIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
-  }
-  return true;
-}
-}  // namespace
-
 const std::string* HeadlessHost::fileInMemory(std::string_view bare_name) const {
   for (const auto& [name, bytes] : files_) {
-    if (sameIgnoringCase(name, bare_name)) return &bytes;
+    if (sameNameIgnoringCase(name, bare_name)) return &bytes;
   }
   return nullptr;
 }
@@ -204,7 +199,7 @@ bool HeadlessHost::hasWordFile(std::string_view bare_name) {
 
 void HeadlessHost::writeWordFile(std::string_view bare_name, std::string_view bytes) {
   for (auto& [name, stored] : files_) {
-    if (sameIgnoringCase(name, bare_name)) {
+    if (sameNameIgnoringCase(name, bare_name)) {
       stored = std::string(bytes);
       return;
     }

@@ -57,7 +57,7 @@ class HeadlessHost : public HostInterface {
   // Runs the program until it ends, or until it waits for a key that no script provides.
   // Returns the exit status (0 normal end, 1 unhandled error).
   int run(BuiltinData data, const std::function<void(Services&)>& program);
-  int run(const ProgramEntry& program) { return run(program.data ? program.data() : BuiltinData{}, program.run); }
+  int run(const ProgramEntry& program);
   bool stoppedWaitingForKey() const { return stopped_waiting_; }
   const std::string& unhandledError() const { return unhandled_error_; }
   const std::vector<std::string>& childCommands() const { return child_commands_; }

@@ -9,9 +9,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
+#include "services/errors.h"
 #include "services/host/folder_files.h"
 
 namespace playden {
@@ -48,64 +48,18 @@ bool makeFolders(const WordFolderPlace& place, std::string& error) {
   return true;
 }
 
-// The temporary name a sample is written under, in the folder itself so that the rename into
-// place cannot cross file systems: hidden, and naming the start that writes it.
-constexpr const char* kTemporaryMark = ".playden-";
-std::string temporaryName(const std::string& name) { return "." + name + kTemporaryMark + std::to_string(getpid()); }
-
 // Removes what a start that was killed while writing a sample left behind; a start still running
 // keeps its own.
 void removeLeftovers(const std::string& folder) {
   DIR* dir = opendir(folder.c_str());
   if (dir == nullptr) return;
   while (const dirent* entry = readdir(dir)) {
-    const std::string name = entry->d_name;
-    const std::size_t mark = name.rfind(kTemporaryMark);
-    if (name[0] != '.' || mark == std::string::npos) continue;
-    const std::string digits = name.substr(mark + std::strlen(kTemporaryMark));
-    if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos) continue;
-    const long pid = std::strtol(digits.c_str(), nullptr, 10);
-    if (pid > 0 && kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) unlink((folder + "/" + name).c_str());
-  }
-  closedir(dir);
-}
-
-// Writes a copy of `from` at `temporary`, flushed to the disk. False with `error` set, and
-// nothing left behind, when it cannot.
-bool writeCopy(const std::string& from, const std::string& temporary, std::string& error) {
-  const int in = open(from.c_str(), O_RDONLY | O_CLOEXEC);
-  if (in < 0) {
-    error = from + ": " + reason();
-    return false;
-  }
-  const int out = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
-  if (out < 0) {
-    error = reason();
-    close(in);
-    return false;
-  }
-  char buffer[8192];
-  bool ok = true;
-  for (;;) {
-    const ssize_t n = read(in, buffer, sizeof buffer);
-    if (n == 0) break;
-    if (n < 0 || write(out, buffer, static_cast<std::size_t>(n)) != n) {
-      ok = false;
-      break;
+    const long pid = newFileWriter(entry->d_name);
+    if (pid > 0 && kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) {
+      unlink((folder + "/" + entry->d_name).c_str());
     }
   }
-  if (ok && fsync(out) != 0) ok = false;
-  if (ok)
-    error.clear();
-  else
-    error = reason();
-  if (close(out) != 0 && ok) {
-    ok = false;
-    error = reason();
-  }
-  close(in);
-  if (!ok) unlink(temporary.c_str());
-  return ok;
+  closedir(dir);
 }
 
 // Moves `temporary` to `to` unless something stands there by now: a parent's file that appeared
@@ -175,9 +129,15 @@ WordFolderReport fillWordFolder(const WordFolderPlace& place, const std::string&
     const std::string there = findFileIgnoringCase(place.folder, name);
     const bool empty = !there.empty() && isEmptyFile(there);
     if (!there.empty() && !empty) continue;
-    const std::string temporary = place.folder + "/" + temporaryName(name);
-    std::string why;
-    if (!writeCopy(samples + "/" + name, temporary, why)) {
+    std::string bytes;
+    try {
+      bytes = readFolderFile(samples, name);
+    } catch (const RunError& error) {
+      report.missing.push_back(name + ": " + error.detail());
+      continue;
+    }
+    const std::string temporary = place.folder + "/" + newFileName(name);
+    if (std::string why; !writeNewFile(temporary, bytes, why)) {
       report.missing.push_back(name + ": " + why);
       continue;
     }
@@ -196,14 +156,7 @@ WordFolderReport fillWordFolder(const WordFolderPlace& place, const std::string&
       case Placed::Failed: report.missing.push_back(name + ": " + reason()); break;
     }
   }
-  // The renames themselves reach the disk too.
-  if (!report.copied.empty()) {
-    const int folder_fd = open(place.folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder_fd >= 0) {
-      fsync(folder_fd);
-      close(folder_fd);
-    }
-  }
+  if (!report.copied.empty()) syncFolder(place.folder);
   return report;
 }
 

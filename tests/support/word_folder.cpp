@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <stdexcept>
 
 namespace playden::test_support {
@@ -21,6 +22,11 @@ WordFolder::~WordFolder() {
 
 void WordFolder::write(const std::string& name, const std::string& contents) const {
   std::ofstream(path_ + "/" + name, std::ios::binary) << contents;
+}
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 void WordFolder::writeWords(const std::string& name, const std::vector<std::string>& words) const {

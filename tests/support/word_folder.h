@@ -23,4 +23,7 @@ class WordFolder {
   std::string path_;
 };
 
+// A file's bytes, "" when it cannot be read.
+std::string readFile(const std::string& path);
+
 }  // namespace playden::test_support

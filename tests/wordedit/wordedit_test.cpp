@@ -10,9 +10,7 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -26,18 +24,12 @@ namespace playden {
 namespace {
 
 namespace fs = std::filesystem;
+using test_support::readFile;
 using test_support::WordFolder;
 
 constexpr uint16_t kF2 = kExtendedKey | 60, kF3 = kExtendedKey | 61;
 const ProgramEntry& kTileEdit = kWordEditPrograms[0];
 const ProgramEntry& kSailEdit = kWordEditPrograms[1];
-
-std::string readFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 // Every file of a folder and its bytes, to see that nothing changed.
 std::map<std::string, std::string> filesOf(const std::string& folder) {
