@@ -1,5 +1,12 @@
 #include "services/host/child_rules.h"
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "services/clock.h"
+#include "services/host/console_teletype.h"
+
 namespace playden {
 
 std::string commandNotFound(std::string_view name) {
@@ -7,6 +14,46 @@ std::string commandNotFound(std::string_view name) {
   text += name;
   text += ": not found\n";
   return text;
+}
+
+int runChildInProcess(HostInterface& host, std::span<const ProgramEntry* const> programs,
+                      std::string_view command_line, std::string& tail) {
+  std::vector<std::string_view> words;
+  for (std::size_t at = command_line.find_first_not_of(" \t"); at != std::string_view::npos;) {
+    const std::size_t end = command_line.find_first_of(" \t", at);
+    words.push_back(command_line.substr(at, end == std::string_view::npos ? std::string_view::npos : end - at));
+    at = command_line.find_first_not_of(" \t", end);
+  }
+  if (words.empty()) return 0;
+  const auto found = std::find_if(programs.begin(), programs.end(),
+                                  [&](const ProgramEntry* program) { return words[0] == program->name; });
+  if (found == programs.end()) {
+    ConsoleTeletype(host.console()).write(commandNotFound(words[0]));
+    return kCommandNotFound;
+  }
+  std::string child_tail;
+  for (std::size_t i = 1; i < words.size(); ++i) {
+    if (i > 1) child_tail += ' ';
+    child_tail += words[i];
+  }
+  std::swap(tail, child_tail);
+  struct GiveBack {
+    std::string& tail;
+    std::string& saved;
+    ~GiveBack() { std::swap(tail, saved); }
+  } give_back{tail, child_tail};
+  return runProgram(host, **found);
+}
+
+void holdFailedChildScreen(HostInterface& host) {
+  Console& console = host.console();
+  const uint32_t tail_at_end = console.key_tail.load(std::memory_order_acquire);
+  const int64_t until = host.nowNs() + kFailedChildHoldNs;
+  while (host.nowNs() < until && console.key_tail.load(std::memory_order_acquire) == tail_at_end &&
+         console.quit_requested.load(std::memory_order_acquire) == 0) {
+    host.idleUntil(std::min(until, host.nowNs() + ticksToNs(1)), IdleReason::TickWait);
+  }
+  console.key_head.store(console.key_tail.load(std::memory_order_acquire), std::memory_order_release);
 }
 
 }  // namespace playden

@@ -1,13 +1,17 @@
-// What every host does around a child program, so that the window, the tests and any other host
-// show the same: how long a failed child's last screen stays, and the command interpreter's words
-// for a name that no program answers.
+// What every host does around a child program, so that the window, the tests and the browser
+// show the same: how long a failed child's last screen stays, the command interpreter's words for
+// a name that no program answers, and a child run in the host's own process from the program
+// table.
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
 #include "services/host/host_layer.h"
+#include "services/host_interface.h"
+#include "services/services.h"
 
 namespace playden {
 
@@ -19,5 +23,19 @@ constexpr int kCommandNotFound = 127;
 
 // What Debian's command interpreter prints for a command line whose first word is no program.
 std::string commandNotFound(std::string_view name);
+
+// Runs a child command line in this process, on the host's console, as the window runs one in a
+// process of its own: the words are split at blanks as the command interpreter splits them, the
+// first names a program of `programs` (exactly), and the program sees the words after its name
+// joined by one blank in `tail` (the host's command tail, given back afterwards). A name found
+// nowhere prints commandNotFound() at the cursor and gives kCommandNotFound. Returns the child's
+// exit status; the caller holds a failed child's screen (holdFailedChildScreen).
+int runChildInProcess(HostInterface& host, std::span<const ProgramEntry* const> programs,
+                      std::string_view command_line, std::string& tail);
+
+// Keeps a failed child's last screen up for kFailedChildHoldNs, tick by tick so that a key is
+// seen when it comes; a key cuts it short and is used up, and keys typed to the child before it
+// ended go with it, so they cannot start something from the menu unseen.
+void holdFailedChildScreen(HostInterface& host);
 
 }  // namespace playden

@@ -8,7 +8,6 @@
 #include "services/charset.h"
 #include "services/clock.h"
 #include "services/host/child_rules.h"
-#include "services/host/console_teletype.h"
 #include "services/host/folder_files.h"
 #include "services/png.h"
 #include "services/render.h"
@@ -132,51 +131,10 @@ int HeadlessHost::runChild(const std::string& command_line) {
   child_commands_.push_back(command_line);
   if (child_runner) return child_runner(command_line);
   if (programs.empty()) return kCommandNotFound;
-  const int status = runProgramChild(command_line);
-  if (status != 0 && console_->quit_requested.load() == 0) holdFailedChildScreen();
-  return status;
-}
-
-int HeadlessHost::runProgramChild(const std::string& command_line) {
-  // The command interpreter's reading of a plain command line: words split at blanks; the
-  // program sees the words after its name joined by one blank, as its own entry joins them.
-  std::vector<std::string> words;
-  for (std::size_t at = command_line.find_first_not_of(" \t"); at != std::string::npos;) {
-    const std::size_t end = command_line.find_first_of(" \t", at);
-    words.push_back(command_line.substr(at, end - at));
-    at = command_line.find_first_not_of(" \t", end);
-  }
-  if (words.empty()) return 0;
-  const ProgramEntry* program = nullptr;
-  for (const ProgramEntry* candidate : programs) {
-    if (words[0] == candidate->name) program = candidate;
-  }
-  if (program == nullptr) {
-    ConsoleTeletype(*console_).write(commandNotFound(words[0]));
-    return kCommandNotFound;
-  }
-  std::string tail;
-  for (std::size_t i = 1; i < words.size(); ++i) {
-    if (i > 1) tail += ' ';
-    tail += words[i];
-  }
-  std::swap(command_tail_, tail);
-  const int status = runProgram(*this, *program);
-  std::swap(command_tail_, tail);
+  const int status = runChildInProcess(*this, programs, command_line, command_tail_);
   if (status == kStoppedByHost) throw ProgramEnd{kStoppedByHost};  // the whole run stops, not only the child
+  if (status != 0 && console_->quit_requested.load() == 0) holdFailedChildScreen(*this);
   return status;
-}
-
-void HeadlessHost::holdFailedChildScreen() {
-  // As the window does: the child's last screen stays a while, a key cuts it short and is used
-  // up, and keys typed to the child before it ended go with it.
-  const uint32_t tail_at_end = console_->key_tail.load();
-  const int64_t until = nowNs() + kFailedChildHoldNs;
-  // Tick by tick, so that a key typed on what the screen shows is seen when it comes.
-  while (nowNs() < until && console_->key_tail.load() == tail_at_end) {
-    idleUntil(std::min(until, nowNs() + ticksToNs(1)), IdleReason::TickWait);
-  }
-  console_->key_head.store(console_->key_tail.load());
 }
 
 const std::string* HeadlessHost::fileInMemory(std::string_view bare_name) const {

@@ -116,8 +116,6 @@ class HeadlessHost : public HostInterface {
     uint16_t key;
   };
   void checkTextKeys();
-  int runProgramChild(const std::string& command_line);
-  void holdFailedChildScreen();
   void advanceTo(int64_t ns);
   // Copies new speaker events out of the console's ring before it wraps.
   void recordSpeaker();

@@ -1,0 +1,151 @@
+#include "services/host/web_host.h"
+
+#include <emscripten.h>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+
+#include "services/clock.h"
+#include "services/errors.h"
+#include "services/host/child_rules.h"
+#include "services/text_file.h"
+
+// --- The page's side (web/page.js puts these on Module.playden) ------------------------------
+EM_JS(void, js_start, (double epoch_ms), { Module.playden.start(epoch_ms); });
+EM_JS(void, js_present, (const void* rgba, int width, int height, uint32_t border),
+      { Module.playden.present(rgba, width, height, border); });
+EM_JS(void, js_speaker, (double start_ns, double end_ns, uint32_t freq_hz, uint32_t pit_divisor),
+      { Module.playden.speaker(start_ns, end_ns, freq_hz, pit_divisor); });
+EM_JS(int, js_file_size, (const char* name, int length), {
+  return Module.playden.fileSize(String.fromCharCode.apply(null, HEAPU8.subarray(name, name + length)));
+});
+EM_JS(void, js_file_copy, (const char* name, int length, char* out, int size), {
+  const bytes = Module.playden.fileBytes(String.fromCharCode.apply(null, HEAPU8.subarray(name, name + length)));
+  HEAPU8.set(bytes.subarray(0, size), out);
+});
+EM_JS(int, js_file_write, (const char* name, int length, const char* bytes, int size), {
+  return Module.playden.fileWrite(String.fromCharCode.apply(null, HEAPU8.subarray(name, name + length)),
+                                  HEAPU8.slice(bytes, bytes + size));
+});
+EM_JS(void, js_unhandled, (const char* message, int length), {
+  Module.playden.unhandled(String.fromCharCode.apply(null, HEAPU8.subarray(message, message + length)));
+});
+// Returns to the browser until a key comes or `ms` pass (ms < 0: a key only). Asyncify unwinds the
+// program's stack here and winds it back when the page's promise resolves.
+EM_ASYNC_JS(void, js_wait, (double ms), { await Module.playden.wait(ms); });
+
+namespace playden {
+
+namespace {
+// A program that polls without idling still gives the page its turn this often.
+constexpr int64_t kMaxRunWithoutYieldNs = 50'000'000;
+constexpr double kNsPerMs = 1e6;
+}  // namespace
+
+WebHost::WebHost(std::span<const ProgramEntry* const> programs) : programs_(programs) {
+  resetConsole(console_);
+  epoch_ms_ = emscripten_get_now();
+  js_start(epoch_ms_);
+}
+
+int64_t WebHost::nowNs() { return std::llround((emscripten_get_now() - epoch_ms_) * kNsPerMs); }
+
+uint32_t WebHost::timeOfDaySeed() {
+  timespec ts{};
+  clock_gettime(CLOCK_REALTIME, &ts);
+  return static_cast<uint32_t>(ts.tv_sec) * 2654435761u ^ static_cast<uint32_t>(ts.tv_nsec);
+}
+
+int WebHost::run(const std::string& command_line) {
+  const int status = runChildInProcess(*this, programs_, command_line, command_tail_);
+  present();
+  return status;
+}
+
+bool WebHost::typeKey(uint16_t key) { return pushKey(console_, key); }
+
+void WebHost::present() {
+  const uint32_t seq = console_.screen_seq.load(std::memory_order_acquire);
+  if (!presented_ || seq != presented_seq_) {
+    presented_ = true;
+    presented_seq_ = seq;
+    renderConsole(console_, frame_);
+    rgba_.resize(frame_.rgb.size());
+    // 0xRRGGBB to the canvas's bytes R, G, B, A.
+    std::transform(frame_.rgb.begin(), frame_.rgb.end(), rgba_.begin(), [](uint32_t c) {
+      return 0xFF000000u | ((c & 0xFFu) << 16) | (c & 0xFF00u) | ((c >> 16) & 0xFFu);
+    });
+    js_present(rgba_.data(), frame_.width, frame_.height, frame_.border);
+  }
+  speaker_events_.clear();
+  speaker_reader_.read(console_, speaker_events_);
+  for (const SpeakerEvent& event : speaker_events_) {
+    js_speaker(static_cast<double>(event.start_ns), static_cast<double>(event.end_ns), event.freq_hz,
+               event.pit_divisor);
+  }
+}
+
+void WebHost::sleepUntil(int64_t deadline_ns) {
+  js_wait(deadline_ns == INT64_MAX ? -1.0 : static_cast<double>(std::max<int64_t>(deadline_ns - nowNs(), 0)) / kNsPerMs);
+  last_yield_ns_ = nowNs();
+}
+
+void WebHost::idleUntil(int64_t deadline_ns, IdleReason reason) {
+  present();
+  if (console_.quit_requested.load(std::memory_order_acquire)) return;
+  if (reason == IdleReason::KeyPoll &&
+      console_.key_head.load(std::memory_order_acquire) != console_.key_tail.load(std::memory_order_acquire)) {
+    return;
+  }
+  if (deadline_ns <= nowNs()) {
+    onPollPoint();
+    return;
+  }
+  if (reason == IdleReason::KeyPoll && deadline_ns == INT64_MAX) ++key_waits_;
+  sleepUntil(deadline_ns);
+}
+
+void WebHost::onPollPoint() {
+  if (nowNs() - last_yield_ns_ < kMaxRunWithoutYieldNs) return;
+  present();
+  sleepUntil(nowNs());
+}
+
+int WebHost::runChild(const std::string& command_line) {
+  present();
+  const int status = runChildInProcess(*this, programs_, command_line, command_tail_);
+  if (status != 0 && console_.quit_requested.load(std::memory_order_acquire) == 0) holdFailedChildScreen(*this);
+  present();
+  return status;
+}
+
+std::string WebHost::readWordFile(std::string_view bare_name) {
+  const int size = js_file_size(bare_name.data(), static_cast<int>(bare_name.size()));
+  if (size < 0) throw RunError(error_code::kFileNotFound, std::string(bare_name));
+  std::string bytes(std::min<std::size_t>(static_cast<std::size_t>(size), TextFile::kMaxFileBytes + 1), '\0');
+  js_file_copy(bare_name.data(), static_cast<int>(bare_name.size()), bytes.data(), static_cast<int>(bytes.size()));
+  return bytes;
+}
+
+bool WebHost::hasWordFile(std::string_view bare_name) {
+  return js_file_size(bare_name.data(), static_cast<int>(bare_name.size())) >= 0;
+}
+
+void WebHost::writeWordFile(std::string_view bare_name, std::string_view bytes) {
+  if (js_file_write(bare_name.data(), static_cast<int>(bare_name.size()), bytes.data(),
+                    static_cast<int>(bytes.size())) != 0) {
+    // The page keeps the list for as long as it is open, and says how to keep it for good.
+    std::string detail(bare_name);
+    detail += ": the browser's storage is full or off";
+    throw RunError(error_code::kFileAccess, detail);
+  }
+}
+
+void WebHost::reportUnhandledError(const std::string& message) {
+  js_unhandled(message.data(), static_cast<int>(message.size()));
+}
+
+}  // namespace playden

@@ -1,0 +1,104 @@
+"""Writes the browser build's Makefile (build-em/Makefile) from the native build's compile commands.
+
+The objects are the native build's own sources, compiled by em++ with the same flags (debug
+information aside, C++ exceptions on), plus the browser host. The page's files are copied into
+build-web/ with the sample word files and the offline worker's list of files filled in.
+"""
+import json
+import os
+import shlex
+import sys
+
+top = sys.argv[1]
+em = os.path.join(top, "build-em")
+web = os.path.join(top, "build-web")
+
+# What the package needs in the browser: the services layer (PNG files aside, which need zlib),
+# what the hosts share about children, every program but its native entry, the program table and
+# the generated tables.
+wanted_folders = ("services/", "launcher/", "tilehunt/", "sailread/", "parcel/", "wordedit/", "programs/",
+                  "build/generated/")
+host_sources = {"services/host/child_rules.cpp", "services/host/console_teletype.cpp"}
+browser_sources = ["services/host/web_host.cpp", "services/host/web_main.cpp"]
+# The synthesizer module for the audio worklet: the speaker's code and nothing else.
+synth_sources = ["services/speaker_synth.cpp", "services/host/web_synth.cpp"]
+
+compile_flags = {}
+for entry in json.load(open(os.path.join(top, "build/compile_commands.json"))):
+    source = os.path.relpath(entry["file"], top)
+    args = entry.get("arguments") or shlex.split(entry["command"])
+    compile_flags[source] = (entry["directory"], args)
+
+
+def em_args(source, like=None):
+    """The native compile command's flags for `source` (or for the source `like`), without the
+    debug information, the output and the input."""
+    directory, args = compile_flags[like or source]
+    out = args.index("-o")
+    rest = args[out + 2:]
+    del rest[rest.index("-c"):rest.index("-c") + 2]
+    return directory, [a for a in args[1:out] if a != "-g"] + rest
+
+
+def entry_file(source):
+    return os.path.join(top, source)
+
+
+def object_name(source):
+    return os.path.join(em, source.replace("/", "_").replace(".cpp", ".o"))
+
+
+program_objects = []
+rules = []
+
+
+def add(source, like=None, extra=""):
+    directory, flags = em_args(source, like)
+    obj = object_name(source)
+    rules.append(f"{obj}: {entry_file(source)}\n\tcd {shlex.quote(directory)} && em++ {shlex.join(flags)} "
+                 f"-fexceptions {extra} -MMD -MP -c {entry_file(source)} -o {obj}\n")
+    return obj
+
+
+for source in sorted(compile_flags):
+    if not source.startswith(wanted_folders) or source == "services/png.cpp" or source.endswith("/main.cpp"):
+        continue
+    if source.startswith("services/host/") and source not in host_sources:
+        continue
+    program_objects.append(add(source))
+for source in browser_sources:
+    program_objects.append(add(source, like="services/host/child_rules.cpp"))
+synth_objects = [os.path.join(em, "synth_" + os.path.basename(s)[:-4] + ".o") for s in synth_sources]
+rules.append(f"{synth_objects[0]}: {entry_file(synth_sources[0])}\n\tcd {em} && em++ -std=c++20 -O2 -I{top} "
+             f"-DPLAYDEN_SERVICES_LAYER -DPLAYDEN_SOUND_LAYER -Wall -Wextra -Werror -fno-exceptions -MMD -MP "
+             f"-c {entry_file(synth_sources[0])} -o {synth_objects[0]}\n")
+rules.append(f"{synth_objects[1]}: {entry_file(synth_sources[1])}\n\tcd {em} && em++ -std=c++20 -O2 -I{top} "
+             f"-Wall -Wextra -Werror -fno-exceptions -MMD -MP -c {entry_file(synth_sources[1])} -o {synth_objects[1]}\n")
+
+link = ("-O2 -fexceptions -sASYNCIFY -sFILESYSTEM=0 -sENVIRONMENT=web -sEXIT_RUNTIME=0 "
+        "-sALLOW_MEMORY_GROWTH=1 -sEXPORTED_FUNCTIONS=_main,_web_key,_web_key_waits -sINCOMING_MODULE_JS_API=arguments,"
+        "print,printErr,onAbort,onRuntimeInitialized,locateFile,instantiateWasm")
+page_files = ["index.html", "page.js", "speaker-worklet.js", "manifest.webmanifest"]
+samples = sorted(f for f in os.listdir(os.path.join(top, "words")) if f.upper().endswith(".WRD"))
+
+print("# Made by web/make_rules.py from build/compile_commands.json. Do not edit.")
+print(".DELETE_ON_ERROR:")
+print(f"all: {web}/playden.js {web}/synth.wasm " + " ".join(f"{web}/{f}" for f in page_files) +
+      f" {web}/samples.js {web}/icon-192.png {web}/icon-512.png {web}/sw.js")
+print(f"{web}/playden.js: {' '.join(program_objects)}\n\tem++ {link} $^ -o $@")
+print(f"{web}/synth.wasm: {' '.join(synth_objects)}\n\tem++ -O2 -fno-exceptions -sSTANDALONE_WASM --no-entry "
+      f"-sEXPORTED_FUNCTIONS=_synth_start,_synth_take,_synth_render $^ -o $@")
+for f in page_files:
+    print(f"{web}/{f}: {top}/web/{f}\n\tcp $< $@")
+sample_paths = " ".join(os.path.join(top, "words", s) for s in samples)
+print(f"{web}/samples.js: {top}/web/make_samples.py {sample_paths}\n\tpython3 $^ > $@")
+for size in (192, 512):
+    print(f"{web}/icon-{size}.png: {top}/build/tools/make_icon {top}/launcher/tables.txt\n"
+          f"\t$< {top}/launcher/tables.txt title {size} $@")
+site = ["index.html", "page.js", "samples.js", "playden.js", "playden.wasm", "synth.wasm", "speaker-worklet.js",
+        "manifest.webmanifest", "icon-192.png", "icon-512.png"]
+print(f"{web}/sw.js: {top}/web/sw.js {top}/web/make_worker.py " + " ".join(f"{web}/{f}" for f in site if f != "playden.wasm") +
+      f"\n\tpython3 {top}/web/make_worker.py {top}/web/sw.js {web} {' '.join(site)} > $@")
+print("".join(rules))
+for obj in program_objects + synth_objects:
+    print(f"-include {obj[:-2]}.d")

@@ -1,0 +1,359 @@
+// The page's side of the browser host (services/host/web_host.cpp): shows the console on the
+// canvas, turns key presses into the PC's key codes, resumes the program when a key comes or its
+// wait ends, plays the speaker through the synthesizer's audio worklet, and keeps the parent's word
+// lists in the browser's storage. ?run=TILEHUNT%202 starts a program other than the launcher.
+'use strict';
+(function () {
+  const $ = (id) => document.getElementById(id);
+  const canvas = $('screen');
+  const stage = $('stage');
+  const context = canvas.getContext('2d', { alpha: false });
+  const params = new URLSearchParams(location.search);
+
+  // What tests and the benchmark read: counters of the host, never timings they must trust.
+  const state = (window.playdenPage = {
+    firstFrameMs: null, frames: 0, lastFrameMs: null, lastKeyStamp: null, ended: null, errors: [],
+    speakerEvents: 0, waits: 0, keyWaits: () => (ready ? Module._web_key_waits() : 0),
+  });
+
+  function say(text) {
+    $('message').textContent = text;
+  }
+
+  // --- The screen ---------------------------------------------------------------------------
+  // As the window shows it: the picture at 4:3, a whole number of 320 x 240 steps wherever two
+  // fit (so that every console pixel keeps its width), else the largest 4:3 that fits; the rest
+  // shows the border colour, as the CRT's overscan did.
+  let image = null;
+  function fitScreen() {
+    const ratio = window.devicePixelRatio || 1;
+    const width = stage.clientWidth * ratio;
+    const height = stage.clientHeight * ratio;
+    const scale = Math.min(Math.floor(width / 320), Math.floor(height / 240));
+    let w, h;
+    if (scale >= 2) [w, h] = [320 * scale, 240 * scale];
+    else if (width * 3 <= height * 4) [w, h] = [width, Math.floor((width * 3) / 4)];
+    else [w, h] = [Math.floor((height * 4) / 3), height];
+    canvas.style.width = w / ratio + 'px';
+    canvas.style.height = h / ratio + 'px';
+  }
+  new ResizeObserver(fitScreen).observe(stage);
+
+  function present(pointer, width, height, border) {
+    if (canvas.width !== width || canvas.height !== height || !image) {
+      canvas.width = width;
+      canvas.height = height;
+      image = context.createImageData(width, height);
+    }
+    image.data.set(HEAPU8.subarray(pointer, pointer + width * height * 4));
+    context.putImageData(image, 0, 0);
+    stage.style.background = '#' + border.toString(16).padStart(6, '0');
+    state.frames++;
+    state.lastFrameMs = performance.now();
+    if (state.firstFrameMs === null) {
+      state.firstFrameMs = state.lastFrameMs;
+      // What can wait until the child sees the first picture.
+      const later = window.requestIdleCallback || ((f) => setTimeout(f, 200));
+      later(() => { audioContext(); offline(); }, { timeout: 1000 });
+    }
+  }
+
+  // --- Keys ---------------------------------------------------------------------------------
+  // The PC's codes, as the window host maps them (services/host/key_map.cpp): a key that types a
+  // character sends the character; the others send 256 + the BIOS's scan code.
+  const extended = (scan) => 0x100 | scan;
+  const editingKeys = {  // [plain, with Ctrl]
+    Home: [71, 119], ArrowUp: [72, 141], PageUp: [73, 132], ArrowLeft: [75, 115], ArrowRight: [77, 116],
+    End: [79, 117], ArrowDown: [80, 145], PageDown: [81, 118], Insert: [82, 146], Delete: [83, 147],
+  };
+  const letterScanCodes = [30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50, 49, 24, 25, 16, 19, 31, 20, 22, 47, 17,
+    45, 21, 44];
+  // [key code, character]; null for a key the PC did not see.
+  function pcKey(e) {
+    const ctrl = e.ctrlKey, shift = e.shiftKey;
+    const altGraph = e.getModifierState && e.getModifierState('AltGraph');
+    const alt = e.altKey && !altGraph;
+    switch (e.key) {
+      case 'Escape': return [27, 0];
+      case 'Enter': return [ctrl ? 10 : 13, 0];
+      case 'Backspace': return [ctrl ? 127 : 8, 0];
+      case 'Tab': return [shift ? extended(15) : 9, 0];
+    }
+    const f = /^F([0-9]|10)$/.exec(e.key);
+    if (f) return [extended((alt ? 104 : ctrl ? 94 : shift ? 84 : 59) + Number(f[1]) - 1), 0];
+    if (e.key in editingKeys) return [extended(editingKeys[e.key][ctrl ? 1 : 0]), 0];
+    if (alt) {
+      const letter = /^Key([A-Z])$/.exec(e.code), digit = /^Digit([0-9])$/.exec(e.code);
+      if (letter) return [extended(letterScanCodes[letter[1].charCodeAt(0) - 65]), 0];
+      if (digit) return [extended(120 + ((Number(digit[1]) + 9) % 10)), 0];
+      if (e.code === 'Minus') return [extended(130), 0];
+      if (e.code === 'Equal') return [extended(131), 0];
+      return null;
+    }
+    if (ctrl && !altGraph) return /^[a-z]$/i.test(e.key) ? [e.key.toLowerCase().charCodeAt(0) - 96, 0] : null;
+    if (e.metaKey) return null;
+    if ([...e.key].length === 1) return [0, e.key.codePointAt(0)];
+    return null;
+  }
+
+  function typeKey(code, codePoint) {
+    if (!ready) return;
+    Module._web_key(code, codePoint);
+    wake();
+    resumeAudio();
+  }
+
+  window.addEventListener('keydown', (e) => {
+    if (e.target instanceof HTMLInputElement || e.target instanceof HTMLSelectElement) return;
+    if (e.key === 'Enter' && e.altKey && !e.ctrlKey) {  // the window's own key: full screen
+      e.preventDefault();
+      toggleFullScreen();
+      return;
+    }
+    const key = pcKey(e);
+    if (!key) return;
+    e.preventDefault();  // the game's, never the page's: no scrolling, no find, no back
+    state.lastKeyStamp = e.timeStamp;
+    typeKey(key[0], key[1]);
+  });
+  canvas.addEventListener('pointerdown', () => { canvas.focus(); resumeAudio(); });
+
+  // The keys the package uses, for a touch screen with no keyboard.
+  const touchKeys = [...'ABCDEFGHIJKLMNOPQR'].map((c) => [c, 0, c.charCodeAt(0)])
+    .concat([...'1234+'].map((c) => [c, 0, c.charCodeAt(0)]))
+    .concat([['Esc', 27, 0], ['Space', 0, 32], ['Enter', 13, 0], ['\u2190', extended(75), 0], ['\u2191', extended(72), 0],
+      ['\u2192', extended(77), 0], ['\u2193', extended(80), 0], ['F2', extended(60), 0]]);
+  function showTouchKeys(show) {
+    const row = $('keys');
+    if (show && !row.firstChild) {
+      for (const [label, code, codePoint] of touchKeys) {
+        const button = document.createElement('button');
+        button.textContent = label;
+        button.addEventListener('pointerdown', (e) => { e.preventDefault(); typeKey(code, codePoint); });
+        row.appendChild(button);
+      }
+    }
+    row.hidden = !show;
+    fitScreen();
+  }
+  if (matchMedia('(pointer: coarse)').matches && !matchMedia('(any-pointer: fine)').matches) showTouchKeys(true);
+  $('keys-button').addEventListener('click', () => showTouchKeys($('keys').hidden));
+  // A real keyboard needs no key row.
+  window.addEventListener('keydown', () => { if (!$('keys').hidden && matchMedia('(pointer: coarse)').matches) showTouchKeys(false); },
+    { once: true });
+
+  function toggleFullScreen() {
+    if (document.fullscreenElement) document.exitFullscreen();
+    else if (stage.requestFullscreen) stage.requestFullscreen().catch(() => {});
+    canvas.focus();
+  }
+  $('full-screen').addEventListener('click', toggleFullScreen);
+
+  // --- Waiting ------------------------------------------------------------------------------
+  // The program waits in a promise: a key or its deadline resolves it. A wait of 0 ms goes
+  // through a message channel, which the browser does not hold back as it holds short timers.
+  let pending = null, timer = 0;
+  function wake() {
+    if (!pending) return;
+    const resolve = pending;
+    pending = null;
+    clearTimeout(timer);
+    resolve();
+  }
+  const yieldChannel = new MessageChannel();
+  yieldChannel.port1.onmessage = wake;
+  function wait(ms) {
+    state.waits++;
+    return new Promise((resolve) => {
+      pending = resolve;
+      if (ms === 0) yieldChannel.port2.postMessage(0);
+      else if (ms > 0) timer = setTimeout(wake, ms);
+    });
+  }
+
+  // --- The speaker --------------------------------------------------------------------------
+  // The window's synthesizer in an audio worklet, fed the program's speaker events. The audio
+  // context is made once the first picture is up, started on the first key or touch (browsers
+  // sound only after a gesture), suspended after 3 s of silence so a page waiting for a key keeps
+  // no audio thread busy, and suspended while the page is hidden or the sound is switched off.
+  const kLagMs = 30;  // the speaker plays this far behind the console clock, as the window's does
+  const kSilenceSuspendMs = 3000;
+  let epochMs = 0, audio = null, worklet = null, queued = [], silentAfterMs = 0, silenceTimer = 0;
+  let muted = storageGet('playden.sound') === 'off';
+  function audioContext() {
+    if (audio || !window.AudioContext || !window.AudioWorkletNode) return audio;
+    audio = new AudioContext({ latencyHint: 'interactive' });
+    const output = new GainNode(audio, { gain: 0.25 });
+    output.connect(audio.destination);
+    if (params.has('probe')) probe(output);
+    Promise.all([audio.audioWorklet.addModule('speaker-worklet.js'), fetch('synth.wasm').then((r) => r.arrayBuffer())])
+      .then(([, bytes]) => {
+        worklet = new AudioWorkletNode(audio, 'playden-speaker', { processorOptions: { bytes } });
+        worklet.connect(output);
+        anchor();
+        for (const event of queued) worklet.port.postMessage({ event });
+        queued = [];
+      })
+      .catch((error) => state.errors.push('sound: ' + error.message));
+    audio.suspend();
+    return audio;
+  }
+  // Where the console's clock stands on the audio clock; taken again whenever the audio restarts.
+  function anchor() {
+    if (worklet) worklet.port.postMessage({ consoleNsAtZero: (epochMs - performance.now() + kLagMs) * 1e6 - audio.currentTime * 1e9 });
+  }
+  function soundWanted() {
+    return !muted && document.visibilityState === 'visible' && performance.now() < silentAfterMs;
+  }
+  function resumeAudio() {
+    if (!audio || !soundWanted() || audio.state === 'running') return;
+    audio.resume().then(anchor, () => {});
+  }
+  function suspendAudio() {
+    if (audio && audio.state === 'running') audio.suspend();
+  }
+  function speaker(startNs, endNs, freqHz, pitDivisor) {
+    state.speakerEvents++;
+    const event = [startNs, endNs, freqHz, pitDivisor];
+    if (worklet) worklet.port.postMessage({ event });
+    else queued.push(event);
+    // Sounding until this event ends, then silent for a while before the context sleeps.
+    silentAfterMs = Math.max(silentAfterMs, epochMs + endNs / 1e6 + kLagMs + kSilenceSuspendMs);
+    clearTimeout(silenceTimer);
+    silenceTimer = setTimeout(suspendAudio, silentAfterMs - performance.now());
+    resumeAudio();
+  }
+  document.addEventListener('visibilitychange', () => (soundWanted() ? resumeAudio() : suspendAudio()));
+  function showSound() {
+    $('sound').textContent = muted ? 'Sound: off' : 'Sound: on';
+    $('sound').setAttribute('aria-pressed', String(!muted));
+  }
+  $('sound').addEventListener('click', () => {
+    muted = !muted;
+    storageSet('playden.sound', muted ? 'off' : 'on');
+    showSound();
+    if (muted) suspendAudio();
+    else resumeAudio();
+    canvas.focus();
+  });
+  showSound();
+  // Tests: what the speaker sounds like right now (loudness and the pitch from zero crossings).
+  function probe(output) {
+    const analyser = new AnalyserNode(audio, { fftSize: 32768 });
+    output.connect(analyser);
+    window.playdenAudioProbe = () => {
+      const data = new Float32Array(analyser.fftSize);
+      analyser.getFloatTimeDomainData(data);
+      let sum = 0, rises = 0;
+      for (let i = 0; i < data.length; i++) {
+        sum += data[i] * data[i];
+        if (i && data[i - 1] <= 0 && data[i] > 0) rises++;
+      }
+      return { rms: Math.sqrt(sum / data.length), hz: (rises * audio.sampleRate) / data.length, state: audio.state };
+    };
+  }
+
+  // --- Word files ---------------------------------------------------------------------------
+  // A parent's lists are kept in the browser's storage under their names in capitals (names are
+  // found without regard to case, as on the desktop), as strings of one character per byte; the
+  // samples are built in. A list the storage refuses (full, private browsing) stays in the page
+  // for as long as it is open, so nothing is lost that Export can still save.
+  const kStoragePrefix = 'playden.words.';
+  const unsaved = new Map();
+  function storageGet(key) {
+    try { return localStorage.getItem(key); } catch { return null; }
+  }
+  function storageSet(key, value) {
+    try { localStorage.setItem(key, value); return true; } catch { return false; }
+  }
+  const bytesOf = (text) => Uint8Array.from(text, (c) => c.charCodeAt(0));
+  const textOf = (bytes) => Array.from(bytes, (b) => String.fromCharCode(b)).join('');
+  function ownList(name) {
+    name = name.toUpperCase();
+    return unsaved.has(name) ? unsaved.get(name) : storageGet(kStoragePrefix + name);
+  }
+  function wordFile(name) {
+    const own = ownList(name);
+    return own !== null ? own : self.playdenSamples[name.toUpperCase()] ?? null;
+  }
+  function writeWordFile(name, bytes) {
+    name = name.toUpperCase();
+    const text = textOf(bytes);
+    const before = wordFile(name);
+    const kept = (before === null || storageSet(kStoragePrefix + name.replace(/\.[^.]*$/, '') + '.BAK', before)) &&
+      storageSet(kStoragePrefix + name, text);
+    if (kept) {
+      unsaved.delete(name);
+      return 0;
+    }
+    unsaved.set(name, text);
+    say(`This browser would not keep ${name} (its storage is full or turned off, as in private browsing). ` +
+      'The list stays here until the page closes: use Export to save it as a file.');
+    return 1;
+  }
+
+  // Import and export of .WRD files, so that a list moves between the browser and a desktop.
+  const listNames = Object.keys(self.playdenSamples).sort();
+  for (const name of listNames) $('list').add(new Option(name, name));
+  $('export').addEventListener('click', () => {
+    const name = $('list').value;
+    const link = document.createElement('a');
+    link.href = URL.createObjectURL(new Blob([bytesOf(wordFile(name))], { type: 'text/plain' }));
+    link.download = name;
+    link.click();
+    setTimeout(() => URL.revokeObjectURL(link.href), 1000);
+  });
+  $('import').addEventListener('click', () => $('import-file').click());
+  $('import-file').addEventListener('change', async (e) => {
+    const done = [];
+    for (const file of e.target.files) {
+      const name = file.name.toUpperCase();
+      if (!listNames.includes(name)) {
+        say(`${file.name} is not one of the word lists (${listNames.join(', ')}): rename it to the list it replaces.`);
+        continue;
+      }
+      if (file.size > 1 << 20) {
+        say(`${file.name} is ${file.size} bytes, too big for a word list.`);
+        continue;
+      }
+      if (writeWordFile(name, new Uint8Array(await file.arrayBuffer())) === 0) done.push(name);
+    }
+    if (done.length) say(`Imported ${done.join(', ')}: the games use ${done.length > 1 ? 'them' : 'it'} from their next start.`);
+    e.target.value = '';
+    canvas.focus();
+  });
+
+  // --- Offline ------------------------------------------------------------------------------
+  function offline() {
+    if ('serviceWorker' in navigator && location.protocol !== 'file:') {
+      navigator.serviceWorker.register('sw.js').catch((error) => state.errors.push('offline: ' + error.message));
+    }
+  }
+
+  // --- The program --------------------------------------------------------------------------
+  let ready = false;
+  window.Module = {
+    arguments: (params.get('run') || 'PLAYDEN').split(' ').filter(Boolean),
+    print: (text) => console.log(text),
+    printErr: (text) => { console.warn(text); state.errors.push(text); },
+    onAbort: (what) => { state.errors.push('abort: ' + what); say('PLAYDEN stopped with an error. Reload the page to start again.'); },
+    onRuntimeInitialized: () => { ready = true; },
+    playden: {
+      start: (ms) => { epochMs = ms; },
+      present,
+      speaker,
+      wait,
+      fileSize: (name) => { const file = wordFile(name); return file === null ? -1 : file.length; },
+      fileBytes: (name) => bytesOf(wordFile(name)),
+      fileWrite: writeWordFile,
+      unhandled: (message) => state.errors.push(message),
+      ended: (status) => {
+        state.ended = { status };
+        $('again').hidden = false;
+        $('again').focus();
+      },
+    },
+  };
+  $('again').addEventListener('click', () => location.reload());
+  canvas.focus();
+})();
