@@ -15,35 +15,46 @@ Services::Services(HostInterface& host, BuiltinData data) : host_(host), console
 void Services::randomize() { random_.seed(host_.timeOfDaySeed()); }
 
 namespace {
-[[noreturn]] void dataError(DataItem::Kind wanted, const DataItem* got) {
-  if (got == nullptr) throw RunError(error_code::kOutOfData);
-  (void)wanted;
-  throw RunError(error_code::kTypeMismatch, "built-in data item of another kind");
-}
+[[noreturn]] void typeMismatch() { throw RunError(error_code::kTypeMismatch, "built-in data item of another kind"); }
 }  // namespace
 
+const DataItem* Services::nextDataItem() const {
+  const auto others = data_.others;
+  if (data_other_pos_ < others.size() && others[data_other_pos_].position == data_pos_) return &others[data_other_pos_];
+  if (data_int_pos_ >= data_.ints.size()) throw RunError(error_code::kOutOfData);
+  return nullptr;
+}
+
 int16_t Services::dataInt() {
-  if (data_pos_ >= data_.size()) dataError(DataItem::Kind::Int, nullptr);
-  const DataItem& item = data_[data_pos_];
-  if (item.kind == DataItem::Kind::Text) dataError(DataItem::Kind::Int, &item);
+  const DataItem* item = nextDataItem();
+  if (item == nullptr) {
+    ++data_pos_;
+    return data_.ints[data_int_pos_++];
+  }
+  if (item->text != nullptr) typeMismatch();
   ++data_pos_;
-  return item.kind == DataItem::Kind::Int ? item.int_value : realToInteger(item.real_value);
+  ++data_other_pos_;
+  return realToInteger(item->real_value);
 }
 
 float Services::dataReal() {
-  if (data_pos_ >= data_.size()) dataError(DataItem::Kind::Real, nullptr);
-  const DataItem& item = data_[data_pos_];
-  if (item.kind == DataItem::Kind::Text) dataError(DataItem::Kind::Real, &item);
+  const DataItem* item = nextDataItem();
+  if (item == nullptr) {
+    ++data_pos_;
+    return data_.ints[data_int_pos_++];
+  }
+  if (item->text != nullptr) typeMismatch();
   ++data_pos_;
-  return item.kind == DataItem::Kind::Int ? item.int_value : item.real_value;
+  ++data_other_pos_;
+  return item->real_value;
 }
 
 std::string Services::dataText() {
-  if (data_pos_ >= data_.size()) dataError(DataItem::Kind::Text, nullptr);
-  const DataItem& item = data_[data_pos_];
-  if (item.kind != DataItem::Kind::Text) dataError(DataItem::Kind::Text, &item);
+  const DataItem* item = nextDataItem();
+  if (item == nullptr || item->text == nullptr) typeMismatch();
   ++data_pos_;
-  return item.text;
+  ++data_other_pos_;
+  return item->text;
 }
 
 void Services::checkBareName(std::string_view bare_name) {

@@ -160,6 +160,9 @@ class Services {
 
   friend class SoundAccess;  // the layer's own tools and tests: services/sound_access.h
 
+  // The next built-in data item when it is a real or a text, nullptr when it is an integer;
+  // out of data past the end.
+  const DataItem* nextDataItem() const;
   void checkBareName(std::string_view bare_name);
   void idleUntil(int64_t deadline_ns, IdleReason reason);
   void queueNextMusicPart();
@@ -169,8 +172,10 @@ class Services {
   HostInterface& host_;
   Console& console_;
   BuiltinData data_;
-  std::size_t data_pos_ = 0;
-  bool clock_read_ = true;  // the program read the tick counter since its last empty key poll
+  std::size_t data_pos_ = 0;        // items read
+  std::size_t data_int_pos_ = 0;    // of them integers
+  std::size_t data_other_pos_ = 0;  // of them reals and texts
+  bool clock_read_ = true;          // the program read the tick counter since its last empty key poll
   Random random_;
   SoundLink sound_link_{*this};
   Sound sound_{sound_link_};

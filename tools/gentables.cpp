@@ -165,21 +165,36 @@ std::vector<Group> groupPictures(const playden::tables::TableFile& table) {
   return groups;
 }
 
+// The stream as two arrays: the integers, many to a line, and the other items with their places
+// in the stream. A part with no items is an empty span, as C++ has no empty arrays.
 void writeSource(std::ostream& out, const std::string& source_name, const std::string& function,
                  const std::vector<Item>& items) {
-  out << "// Generated at build time from " << source_name
-      << ". Do not edit.\n#include \"services/builtin_data.h\"\n\nnamespace {\n"
-         "using K = playden::DataItem::Kind;\nconst playden::DataItem kItems[] = {\n";
-  for (const Item& item : items) {
+  std::vector<long> ints;
+  std::vector<std::string> others;
+  for (std::size_t position = 0; position < items.size(); ++position) {
+    const Item& item = items[position];
     if (item.kind == 'i') {
-      out << "    {K::Int, " << item.int_value << ", 0.0f, nullptr},\n";
+      ints.push_back(item.int_value);
     } else if (item.kind == 'r') {
-      out << "    {K::Real, 0, " << floatLiteral(item.real_value) << ", nullptr},\n";
+      others.push_back("{" + std::to_string(position) + ", " + floatLiteral(item.real_value) + ", nullptr}");
     } else {
-      out << "    {K::Text, 0, 0.0f, " << cString(item.text) << "},\n";
+      others.push_back("{" + std::to_string(position) + ", 0.0f, " + cString(item.text) + "}");
     }
   }
-  out << "};\n}  // namespace\n\nplayden::BuiltinData " << function << "() { return playden::BuiltinData(kItems); }\n";
+  out << "// Generated at build time from " << source_name
+      << ". Do not edit.\n#include \"services/builtin_data.h\"\n\nnamespace {\n";
+  if (!ints.empty()) {
+    out << "const int16_t kInts[] = {";
+    for (std::size_t i = 0; i < ints.size(); ++i) out << (i % 12 ? " " : "\n    ") << ints[i] << ",";
+    out << "\n};\n";
+  }
+  if (!others.empty()) {
+    out << "const playden::DataItem kOthers[] = {\n";
+    for (const std::string& other : others) out << "    " << other << ",\n";
+    out << "};\n";
+  }
+  out << "}  // namespace\n\nplayden::BuiltinData " << function << "() {\n  return playden::BuiltinData{"
+      << (ints.empty() ? "{}" : "kInts") << ", " << (others.empty() ? "{}" : "kOthers") << "};\n}\n";
 }
 
 void writeHeader(std::ostream& out, const std::string& source_name, const std::string& function,

@@ -16,20 +16,30 @@ class DataReader {
   explicit DataReader(BuiltinData data) : data_(data) {}
 
   bool atEnd() const { return at_ + 1 >= data_.size(); }
-  int16_t nextInt() { return data_[at_++].int_value; }
-  float nextReal() { return data_[at_++].real_value; }
-  std::string nextText() { return data_[at_++].text; }
+  int16_t nextInt() {
+    ++at_;
+    return data_.ints[ints_at_++];
+  }
+  float nextReal() { return nextOther().real_value; }
+  std::string nextText() { return nextOther().text; }
   // A picture array: its two size words, then its rows.
   std::vector<int16_t> nextPicture() {
-    const int words = pictureWords(data_[at_].int_value / 2, data_[at_ + 1].int_value);
+    const int words = pictureWords(data_.ints[ints_at_] / 2, data_.ints[ints_at_ + 1]);
     std::vector<int16_t> picture;
     for (int w = 0; w < words; ++w) picture.push_back(nextInt());
     return picture;
   }
 
  private:
+  const DataItem& nextOther() {
+    ++at_;
+    return data_.others[others_at_++];
+  }
+
   BuiltinData data_;
-  std::size_t at_ = 0;
+  std::size_t at_ = 0;         // items read
+  std::size_t ints_at_ = 0;    // of them integers
+  std::size_t others_at_ = 0;  // of them reals and texts
 };
 
 }  // namespace playden::test_support
