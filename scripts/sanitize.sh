@@ -57,7 +57,7 @@ asan=(halt_on_error=1 abort_on_error=0 detect_leaks=1 detect_stack_use_after_ret
 export ASAN_OPTIONS=$(IFS=:; echo "${asan[*]}")
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:log_path=$top/build-asan/sanitizer-logs/ubsan"
 export LSAN_OPTIONS="suppressions=$supp/lsan.supp:print_suppressions=0"
-run_tests build-asan nice ctest --output-on-failure -j"$jobs" || failed=1
+run_tests build-asan nice ctest --output-on-failure -j"$jobs" -LE browser || failed=1
 unset ASAN_OPTIONS UBSAN_OPTIONS LSAN_OPTIONS
 asan_seconds=$((SECONDS - start))
 echo "== build-asan took ${asan_seconds}s"

@@ -10,7 +10,12 @@ set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
 "$top/scripts/install-packages.sh" scripts/packages-browser.txt
-[ -f build/compile_commands.json ] && [ -x build/tools/make_icon ] || "$top/scripts/setup.sh" -DPLAYDEN_WERROR=ON
+# The native build: its compile commands, generated tables and icon tool, up to date.
+if [ -f build/compile_commands.json ]; then
+  cmake --build build -j"$(nproc)" --target playden_programs make_icon >/dev/null
+else
+  "$top/scripts/setup.sh" -DPLAYDEN_WERROR=ON
+fi
 # Debian's emscripten finds its JavaScript modules (acorn) only on the system's node path.
 export NODE_PATH=/usr/share/nodejs
 mkdir -p build-em build-web

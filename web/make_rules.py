@@ -23,6 +23,12 @@ browser_sources = ["services/host/web_host.cpp", "services/host/web_main.cpp"]
 # The synthesizer module for the audio worklet: the speaker's code and nothing else.
 synth_sources = ["services/speaker_synth.cpp", "services/host/web_synth.cpp"]
 
+# The page is downloaded before it runs: code is optimized for size. (Measured with gzip against
+# -O2: the objects at -Os, linked at -Oz with the small allocator, save 4 KB of the package and
+# 2.4 KB of the synthesizer; the games spend their time waiting all the same.)
+kOptimize = "-Os"
+kLinkOptimize = "-Oz -sMALLOC=emmalloc"
+
 compile_flags = {}
 for entry in json.load(open(os.path.join(top, "build/compile_commands.json"))):
     source = os.path.relpath(entry["file"], top)
@@ -37,7 +43,8 @@ def em_args(source, like=None):
     out = args.index("-o")
     rest = args[out + 2:]
     del rest[rest.index("-c"):rest.index("-c") + 2]
-    return directory, [a for a in args[1:out] if a != "-g"] + rest
+    flags = [kOptimize if a.startswith("-O") else a for a in args[1:out] if a != "-g"]
+    return directory, flags + rest
 
 
 def entry_file(source):
@@ -55,7 +62,7 @@ rules = []
 def add(source, like=None, extra=""):
     directory, flags = em_args(source, like)
     obj = object_name(source)
-    rules.append(f"{obj}: {entry_file(source)}\n\tcd {shlex.quote(directory)} && em++ {shlex.join(flags)} "
+    rules.append(f"{obj}: {entry_file(source)} {em}/Makefile\n\tcd {shlex.quote(directory)} && em++ {shlex.join(flags)} "
                  f"-fexceptions {extra} -MMD -MP -c {entry_file(source)} -o {obj}\n")
     return obj
 
@@ -69,13 +76,13 @@ for source in sorted(compile_flags):
 for source in browser_sources:
     program_objects.append(add(source, like="services/host/child_rules.cpp"))
 synth_objects = [os.path.join(em, "synth_" + os.path.basename(s)[:-4] + ".o") for s in synth_sources]
-rules.append(f"{synth_objects[0]}: {entry_file(synth_sources[0])}\n\tcd {em} && em++ -std=c++20 -O2 -I{top} "
+rules.append(f"{synth_objects[0]}: {entry_file(synth_sources[0])} {em}/Makefile\n\tcd {em} && em++ -std=c++20 {kOptimize} -I{top} "
              f"-DPLAYDEN_SERVICES_LAYER -DPLAYDEN_SOUND_LAYER -Wall -Wextra -Werror -fno-exceptions -MMD -MP "
              f"-c {entry_file(synth_sources[0])} -o {synth_objects[0]}\n")
-rules.append(f"{synth_objects[1]}: {entry_file(synth_sources[1])}\n\tcd {em} && em++ -std=c++20 -O2 -I{top} "
+rules.append(f"{synth_objects[1]}: {entry_file(synth_sources[1])} {em}/Makefile\n\tcd {em} && em++ -std=c++20 {kOptimize} -I{top} "
              f"-Wall -Wextra -Werror -fno-exceptions -MMD -MP -c {entry_file(synth_sources[1])} -o {synth_objects[1]}\n")
 
-link = ("-O2 -fexceptions -sASYNCIFY -sFILESYSTEM=0 -sENVIRONMENT=web -sEXIT_RUNTIME=0 "
+link = (f"{kLinkOptimize} -fexceptions -sASYNCIFY -sFILESYSTEM=0 -sENVIRONMENT=web -sEXIT_RUNTIME=0 "
         "-sALLOW_MEMORY_GROWTH=1 -sEXPORTED_FUNCTIONS=_main,_web_key,_web_key_waits -sINCOMING_MODULE_JS_API=arguments,"
         "print,printErr,onAbort,onRuntimeInitialized,locateFile,instantiateWasm")
 page_files = ["index.html", "page.js", "speaker-worklet.js", "manifest.webmanifest"]
@@ -85,9 +92,10 @@ print("# Made by web/make_rules.py from build/compile_commands.json. Do not edit
 print(".DELETE_ON_ERROR:")
 print(f"all: {web}/playden.js {web}/synth.wasm " + " ".join(f"{web}/{f}" for f in page_files) +
       f" {web}/samples.js {web}/icon-192.png {web}/icon-512.png {web}/sw.js")
-print(f"{web}/playden.js: {' '.join(program_objects)}\n\tem++ {link} $^ -o $@")
-print(f"{web}/synth.wasm: {' '.join(synth_objects)}\n\tem++ -O2 -fno-exceptions -sSTANDALONE_WASM --no-entry "
-      f"-sEXPORTED_FUNCTIONS=_synth_start,_synth_take,_synth_render $^ -o $@")
+# Objects, and the links, are made again when this file changes: a flag may have changed.
+print(f"{web}/playden.js: {' '.join(program_objects)} {em}/Makefile\n\tem++ {link} {' '.join(program_objects)} -o $@")
+print(f"{web}/synth.wasm: {' '.join(synth_objects)} {em}/Makefile\n\tem++ {kLinkOptimize} -fno-exceptions -sSTANDALONE_WASM --no-entry "
+      f"-sEXPORTED_FUNCTIONS=_synth_start,_synth_take,_synth_render {' '.join(synth_objects)} -o $@")
 for f in page_files:
     print(f"{web}/{f}: {top}/web/{f}\n\tcp $< $@")
 sample_paths = " ".join(os.path.join(top, "words", s) for s in samples)

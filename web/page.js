@@ -10,10 +10,11 @@
   const context = canvas.getContext('2d', { alpha: false });
   const params = new URLSearchParams(location.search);
 
-  // What tests and the benchmark read: counters of the host, never timings they must trust.
+  // What tests and the benchmark read: the host's counters, the last key passed on, and a call
+  // after every new picture.
   const state = (window.playdenPage = {
-    firstFrameMs: null, frames: 0, lastFrameMs: null, lastKeyStamp: null, ended: null, errors: [],
-    speakerEvents: 0, waits: 0, keyWaits: () => (ready ? Module._web_key_waits() : 0),
+    firstFrameMs: null, frames: 0, lastFrameMs: null, border: 0, onFrame: null, lastKeyStamp: null, ended: null, errors: [],
+    speakerEvents: 0, waits: 0, lastKey: null, keyWaits: () => (ready ? Module._web_key_waits() : 0),
   });
 
   function say(text) {
@@ -50,6 +51,8 @@
     stage.style.background = '#' + border.toString(16).padStart(6, '0');
     state.frames++;
     state.lastFrameMs = performance.now();
+    state.border = border;
+    if (state.onFrame) state.onFrame();
     if (state.firstFrameMs === null) {
       state.firstFrameMs = state.lastFrameMs;
       // What can wait until the child sees the first picture.
@@ -98,6 +101,7 @@
 
   function typeKey(code, codePoint) {
     if (!ready) return;
+    state.lastKey = { code, codePoint };
     Module._web_key(code, codePoint);
     wake();
     resumeAudio();
@@ -237,19 +241,26 @@
     canvas.focus();
   });
   showSound();
-  // Tests: what the speaker sounds like right now (loudness and the pitch from zero crossings).
+  // Tests: what the speaker sounds like right now: its loudness, and its pitch from the median
+  // time between rising zero crossings.
   function probe(output) {
     const analyser = new AnalyserNode(audio, { fftSize: 32768 });
     output.connect(analyser);
     window.playdenAudioProbe = () => {
       const data = new Float32Array(analyser.fftSize);
       analyser.getFloatTimeDomainData(data);
-      let sum = 0, rises = 0;
+      let sum = 0, last = -1;
+      const periods = [];
       for (let i = 0; i < data.length; i++) {
         sum += data[i] * data[i];
-        if (i && data[i - 1] <= 0 && data[i] > 0) rises++;
+        if (i && data[i - 1] <= 0 && data[i] > 0) {
+          if (last >= 0) periods.push(i - last);
+          last = i;
+        }
       }
-      return { rms: Math.sqrt(sum / data.length), hz: (rises * audio.sampleRate) / data.length, state: audio.state };
+      periods.sort((a, b) => a - b);
+      const hz = periods.length ? audio.sampleRate / periods[periods.length >> 1] : 0;
+      return { rms: Math.sqrt(sum / data.length), hz, state: audio.state };
     };
   }
 

@@ -1,0 +1,99 @@
+// The games in the browser edition, from the launcher's menu and back: a TILEHUNT set, a
+// SAILREAD pass, a PARCEL1 turn, a PARCEL3 chooser step, and a letter with no program.
+import { after, before, describe, test } from 'node:test';
+import assert from 'node:assert/strict';
+
+import { kMenu, playTilehunt, startBrowser, visit as visitAs } from './harness.mjs';
+
+let session;
+before(async () => { session = await startBrowser(); });
+after(async () => { await session.close(); });
+const visit = (query, lists) => visitAs(session, query, lists);
+
+describe('the games from the menu and back', () => {
+  test('a TILEHUNT set', async () => {
+    const page = await visit();
+    await page.waitForKeyWait();
+    await page.press('k');
+    await playTilehunt(page, 1);
+    assert.equal((await page.page.evaluate(() => window.tilehunt.previewed)).length, 8, 'a set previews four words, the next four more');
+    await page.press('+');
+    await page.waitForText(kMenu);
+    await page.context.close();
+  });
+
+  test('a SAILREAD pass', async () => {
+    const page = await visit();
+    await page.waitForKeyWait();
+    await page.press('g');
+    await page.waitForText('Now, press a key to begin');
+    await page.press('Space');
+    const words = new Set();
+    for (let n = 0; n < 26; n++) {
+      words.add((await page.textAt(12, 1, 40)).trim());
+      await page.press('+');
+    }
+    assert.equal(words.size, 26, 'each of the 26 words came once');
+    // The last word known, the ending's walk goes by and a new game shows its first word.
+    assert.match(await page.textAt(12, 1, 40), /\S/);
+    await page.press('Escape');
+    await page.waitForText(kMenu);
+    await page.context.close();
+  });
+
+  const number = (row, label) => Number((row.match(new RegExp(label + ' +(\\d+)')) || [])[1]);
+  test('a PARCEL1 turn', async () => {
+    const page = await visit();
+    await page.waitForKeyWait();
+    await page.press('o');
+    await page.waitForText('Press any key to start!');
+    await page.press('Space');
+    await page.waitForText("Spacebar = power; 'G' = Go; '+' = quit");
+    const needed = number(await page.textAt(18, 1, 31), 'Power needed :');
+    assert.ok(needed > 0);
+    // By twos: one press short of the power needed is near enough, as a child would count.
+    for (let current = 0; current < needed - 1;) {
+      await page.press('Space');
+      current = number(await page.textAt(20, 1, 31), 'Power current:');
+    }
+    const waits = await page.keyWaits();
+    await page.page.keyboard.press('g');
+    await page.waitForText('Yippee! Hooray!');
+    await page.waitForKeyWait(waits);  // the next turn
+    assert.equal(number(await page.textAt(20, 1, 31), 'Power current:'), 0);
+    await page.press('+');
+    await page.waitForText(kMenu);
+    await page.context.close();
+  });
+
+  test('a PARCEL3 chooser step', async () => {
+    const page = await visit();
+    await page.waitForKeyWait();
+    await page.press('q');
+    await page.waitForText('Press any key to start!');
+    await page.press('Space');
+    await page.waitForText('Press spacebar to change state');
+    const first = await page.textAt(16, 1, 40);
+    await page.press('Space');
+    const second = await page.textAt(16, 1, 40);
+    assert.notEqual(second, first, 'the spacebar walks to the next state');
+    await page.press('g');
+    await page.waitForText("Spacebar = power; 'G' = Go; '+' = quit");
+    assert.equal(await page.textAt(16, 1, 40), second, 'the turn goes to the state chosen');
+    await page.press('+');
+    await page.waitForText(kMenu);
+    await page.context.close();
+  });
+
+  test('a letter with no program: the complaint, then the menu', async () => {
+    const page = await visit();
+    await page.waitForKeyWait();
+    await page.page.keyboard.press('a');
+    await page.waitForText('sh: 1: Q1: not found');
+    const shown = Date.now();
+    await page.waitForText(kMenu, 10000);
+    const held = Date.now() - shown;
+    assert.ok(held > 2500 && held < 6000, `the complaint stays about 3 s (${held} ms)`);
+    await page.context.close();
+  });
+});

@@ -1,0 +1,45 @@
+// The browser edition's speaker, measured at the audio output, and its start with no network
+// after one visit.
+import { after, before, test } from 'node:test';
+import assert from 'node:assert/strict';
+
+import { expectGolden, startBrowser, visit as visitAs } from './harness.mjs';
+
+let session;
+before(async () => { session = await startBrowser(); });
+after(async () => { await session.close(); });
+const visit = (query, lists) => visitAs(session, query, lists);
+
+test('the speaker: SAILREAD\'s buzz for a miss is 50 Hz', async () => {
+  const page = await visit('?run=SAILREAD%201&probe');
+  await page.waitForText('Now, press a key to begin');
+  await page.press('Space');
+  await page.page.waitForFunction(() => window.playdenAudioProbe);
+  const waits = await page.keyWaits();
+  await page.page.keyboard.press('x');
+  let heard = null;
+  await page.page.waitForFunction(() => {
+    const sound = window.playdenAudioProbe();
+    return sound.rms > 0.02 && sound.state === 'running';
+  }, null, { polling: 20, timeout: 10000 });
+  await page.page.waitForTimeout(700);  // the analyser holds the last 0.68 s: let it fill with the buzz
+  heard = await page.page.evaluate(() => window.playdenAudioProbe());
+  assert.ok(Math.abs(heard.hz - 50) < 3, `the buzz measured ${heard.hz.toFixed(1)} Hz`);
+  await page.waitForKeyWait(waits);
+  await page.page.waitForFunction(() => window.playdenAudioProbe().state === 'suspended', null, { timeout: 10000 });
+  await page.context.close();
+});
+
+test('after one visit the page starts with no network', async () => {
+  const page = await visit();
+  await page.waitForKeyWait();
+  await page.page.waitForFunction(() => navigator.serviceWorker.controller || navigator.serviceWorker.ready.then(() => true));
+  await page.page.evaluate(() => navigator.serviceWorker.ready);
+  await page.page.waitForFunction(async () => (await caches.keys()).length > 0 &&
+    (await (await caches.open((await caches.keys())[0])).keys()).length >= 10);
+  await page.context.setOffline(true);
+  await page.page.reload();
+  await page.waitForKeyWait();
+  await expectGolden(page, 'launcher-menu');
+  await page.context.close();
+});
