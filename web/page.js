@@ -4,6 +4,8 @@
 // lists in the browser's storage. ?run=TILEHUNT%202 starts a program other than the launcher.
 'use strict';
 (function () {
+  // The package's code, fetched and compiled since the page's head (index.html).
+  const compiled = self.playdenCode;
   const $ = (id) => document.getElementById(id);
   const canvas = $('screen');
   const stage = $('stage');
@@ -58,6 +60,7 @@
       // What can wait until the child sees the first picture.
       const later = window.requestIdleCallback || ((f) => setTimeout(f, 200));
       later(() => { audioContext(); offline(); }, { timeout: 1000 });
+      canvas.focus();
     }
   }
 
@@ -183,9 +186,11 @@
   const kLagMs = 30;  // the speaker plays this far behind the console clock, as the window's does
   const kSilenceSuspendMs = 3000;
   let epochMs = 0, audio = null, worklet = null, queued = [], silentAfterMs = 0, silenceTimer = 0;
-  let muted = storageGet('playden.sound') === 'off';
+  let muted = false;  // read from storage with the audio, after the first picture
   function audioContext() {
     if (audio || !window.AudioContext || !window.AudioWorkletNode) return audio;
+    muted = storageGet('playden.sound') === 'off';
+    showSound();
     audio = new AudioContext({ latencyHint: 'interactive' });
     const output = new GainNode(audio, { gain: 0.25 });
     output.connect(audio.destination);
@@ -348,9 +353,14 @@
     print: (text) => console.log(text),
     printErr: (text) => { console.warn(text); state.errors.push(text); },
     onAbort: (what) => { state.errors.push('abort: ' + what); say('PLAYDEN stopped with an error. Reload the page to start again.'); },
-    onRuntimeInitialized: () => { ready = true; },
+    onRuntimeInitialized: () => { ready = true; state.runtimeReadyMs = performance.now(); },
+    instantiateWasm: (imports, done) => {
+      compiled.then((module) => WebAssembly.instantiate(module, imports)).then((instance) => done(instance, null))
+        .catch((error) => { state.errors.push('start: ' + error.message); say('PLAYDEN could not start: ' + error.message); });
+      return {};
+    },
     playden: {
-      start: (ms) => { epochMs = ms; },
+      start: (ms) => { epochMs = ms; state.startMs = performance.now(); },
       present,
       speaker,
       wait,
@@ -366,5 +376,4 @@
     },
   };
   $('again').addEventListener('click', () => location.reload());
-  canvas.focus();
 })();
