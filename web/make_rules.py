@@ -82,7 +82,26 @@ rules.append(f"{synth_objects[0]}: {entry_file(synth_sources[0])} {em}/Makefile\
 rules.append(f"{synth_objects[1]}: {entry_file(synth_sources[1])} {em}/Makefile\n\tcd {em} && em++ -std=c++20 {kOptimize} -I{top} "
              f"-Wall -Wextra -Werror -fno-exceptions -MMD -MP -c {entry_file(synth_sources[1])} -o {synth_objects[1]}\n")
 
-link = (f"{kLinkOptimize} -fexceptions -sASYNCIFY -sFILESYSTEM=0 -sENVIRONMENT=web -sEXIT_RUNTIME=0 "
+# Asyncify lets a program's wait return to the browser: every function that may be on the stack
+# then is rewritten to unwind and wind back. It counts any function that may throw, allocate or
+# call through a pointer as such; these from the C and C++ libraries never call back into a
+# program, so no wait can be below them, and leaving them as they are saves 12 KB (gzip).
+# Never list a function that a wait can pass through: when the wait ends it would run again from
+# its start (harmless only for a bare forwarder), repeating whatever it did before the wait.
+kNeverBelowAWait = [
+    "operator.new*", "snprintf", "printf_core", "out", "pop_arg", "__shgetc", "__dynamic_cast", "__cxxabiv1::*",
+    "__cxa_can_catch", "std::__2::basic_string*", "std::__2::__libcpp_allocate*", "std::__2::allocator*",
+    "std::__2::vector*", "std::__2::__vector_base*", "std::__2::__split_buffer*", "std::__2::__hash_table*",
+    "std::__2::unique_ptr*", "std::__2::array*", "void.std::__2::allocator_traits*",
+    "void.std::__2::__construct_range_forward*",
+]
+never_below_a_wait = os.path.join(em, "never-below-a-wait.txt")
+text = "".join(name + "\n" for name in kNeverBelowAWait)
+if not os.path.exists(never_below_a_wait) or open(never_below_a_wait).read() != text:
+    with open(never_below_a_wait, "w") as names:
+        names.write(text)
+
+link = (f"{kLinkOptimize} -fexceptions -sASYNCIFY -sASYNCIFY_REMOVE=@{never_below_a_wait} -sFILESYSTEM=0 -sENVIRONMENT=web -sEXIT_RUNTIME=0 "
         "-sALLOW_MEMORY_GROWTH=1 -sEXPORTED_FUNCTIONS=_main,_web_key,_web_key_waits -sINCOMING_MODULE_JS_API=arguments,"
         "print,printErr,onAbort,onRuntimeInitialized,locateFile,instantiateWasm")
 page_files = ["index.html", "page.js", "speaker-worklet.js", "manifest.webmanifest"]
@@ -93,7 +112,7 @@ print(".DELETE_ON_ERROR:")
 print(f"all: {web}/playden.js {web}/synth.wasm " + " ".join(f"{web}/{f}" for f in page_files) +
       f" {web}/samples.js {web}/icon-192.png {web}/icon-512.png {web}/sw.js")
 # Objects, and the links, are made again when this file changes: a flag may have changed.
-print(f"{web}/playden.js: {' '.join(program_objects)} {em}/Makefile\n\tem++ {link} {' '.join(program_objects)} -o $@")
+print(f"{web}/playden.js: {' '.join(program_objects)} {em}/Makefile {never_below_a_wait}\n\tem++ {link} {' '.join(program_objects)} -o $@")
 print(f"{web}/synth.wasm: {' '.join(synth_objects)} {em}/Makefile\n\tem++ {kLinkOptimize} -fno-exceptions -sSTANDALONE_WASM --no-entry "
       f"-sEXPORTED_FUNCTIONS=_synth_start,_synth_take,_synth_render {' '.join(synth_objects)} -o $@")
 for f in page_files:

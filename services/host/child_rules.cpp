@@ -16,8 +16,8 @@ std::string commandNotFound(std::string_view name) {
   return text;
 }
 
-int runChildInProcess(HostInterface& host, std::span<const ProgramEntry* const> programs,
-                      std::string_view command_line, std::string& tail) {
+int runChildInProcess(HostInterface& host, std::span<const ProgramEntry* const> programs, std::string_view command_line,
+                      std::string& tail) {
   std::vector<std::string_view> words;
   for (std::size_t at = command_line.find_first_not_of(" \t"); at != std::string_view::npos;) {
     const std::size_t end = command_line.find_first_of(" \t", at);

@@ -30,8 +30,8 @@ std::string commandNotFound(std::string_view name);
 // joined by one blank in `tail` (the host's command tail, given back afterwards). A name found
 // nowhere prints commandNotFound() at the cursor and gives kCommandNotFound. Returns the child's
 // exit status; the caller holds a failed child's screen (holdFailedChildScreen).
-int runChildInProcess(HostInterface& host, std::span<const ProgramEntry* const> programs,
-                      std::string_view command_line, std::string& tail);
+int runChildInProcess(HostInterface& host, std::span<const ProgramEntry* const> programs, std::string_view command_line,
+                      std::string& tail);
 
 // Keeps a failed child's last screen up for kFailedChildHoldNs, tick by tick so that a key is
 // seen when it comes; a key cuts it short and is used up, and keys typed to the child before it

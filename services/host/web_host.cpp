@@ -19,9 +19,8 @@ EM_JS(void, js_present, (const void* rgba, int width, int height, uint32_t borde
       { Module.playden.present(rgba, width, height, border); });
 EM_JS(void, js_speaker, (double start_ns, double end_ns, uint32_t freq_hz, uint32_t pit_divisor),
       { Module.playden.speaker(start_ns, end_ns, freq_hz, pit_divisor); });
-EM_JS(int, js_file_size, (const char* name, int length), {
-  return Module.playden.fileSize(String.fromCharCode.apply(null, HEAPU8.subarray(name, name + length)));
-});
+EM_JS(int, js_file_size, (const char* name, int length),
+      { return Module.playden.fileSize(String.fromCharCode.apply(null, HEAPU8.subarray(name, name + length))); });
 EM_JS(void, js_file_copy, (const char* name, int length, char* out, int size), {
   const bytes = Module.playden.fileBytes(String.fromCharCode.apply(null, HEAPU8.subarray(name, name + length)));
   HEAPU8.set(bytes.subarray(0, size), out);
@@ -30,9 +29,8 @@ EM_JS(int, js_file_write, (const char* name, int length, const char* bytes, int 
   return Module.playden.fileWrite(String.fromCharCode.apply(null, HEAPU8.subarray(name, name + length)),
                                   HEAPU8.slice(bytes, bytes + size));
 });
-EM_JS(void, js_unhandled, (const char* message, int length), {
-  Module.playden.unhandled(String.fromCharCode.apply(null, HEAPU8.subarray(message, message + length)));
-});
+EM_JS(void, js_unhandled, (const char* message, int length),
+      { Module.playden.unhandled(String.fromCharCode.apply(null, HEAPU8.subarray(message, message + length))); });
 // Returns to the browser until a key comes or `ms` pass (ms < 0: a key only). Asyncify unwinds the
 // program's stack here and winds it back when the page's promise resolves.
 EM_ASYNC_JS(void, js_wait, (double ms), { await Module.playden.wait(ms); });
@@ -75,9 +73,8 @@ void WebHost::present() {
     renderConsole(console_, frame_);
     rgba_.resize(frame_.rgb.size());
     // 0xRRGGBB to the canvas's bytes R, G, B, A.
-    std::transform(frame_.rgb.begin(), frame_.rgb.end(), rgba_.begin(), [](uint32_t c) {
-      return 0xFF000000u | ((c & 0xFFu) << 16) | (c & 0xFF00u) | ((c >> 16) & 0xFFu);
-    });
+    std::transform(frame_.rgb.begin(), frame_.rgb.end(), rgba_.begin(),
+                   [](uint32_t c) { return 0xFF000000u | ((c & 0xFFu) << 16) | (c & 0xFF00u) | ((c >> 16) & 0xFFu); });
     js_present(rgba_.data(), frame_.width, frame_.height, frame_.border);
   }
   speaker_events_.clear();
@@ -89,7 +86,8 @@ void WebHost::present() {
 }
 
 void WebHost::sleepUntil(int64_t deadline_ns) {
-  js_wait(deadline_ns == INT64_MAX ? -1.0 : static_cast<double>(std::max<int64_t>(deadline_ns - nowNs(), 0)) / kNsPerMs);
+  js_wait(deadline_ns == INT64_MAX ? -1.0
+                                   : static_cast<double>(std::max<int64_t>(deadline_ns - nowNs(), 0)) / kNsPerMs);
   last_yield_ns_ = nowNs();
 }
 

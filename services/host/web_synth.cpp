@@ -16,10 +16,13 @@ std::vector<float> g_out;
 }  // namespace
 
 extern "C" {
-EMSCRIPTEN_KEEPALIVE void synth_start(int sample_rate) { g_synth = std::make_unique<playden::SpeakerSynth>(sample_rate); }
+EMSCRIPTEN_KEEPALIVE void synth_start(int sample_rate) {
+  g_synth = std::make_unique<playden::SpeakerSynth>(sample_rate);
+}
 
 EMSCRIPTEN_KEEPALIVE void synth_take(double start_ns, double end_ns, uint32_t freq_hz, uint32_t pit_divisor) {
-  g_synth->take(playden::SpeakerEvent{static_cast<int64_t>(start_ns), static_cast<int64_t>(end_ns), freq_hz, pit_divisor});
+  g_synth->take(
+      playden::SpeakerEvent{static_cast<int64_t>(start_ns), static_cast<int64_t>(end_ns), freq_hz, pit_divisor});
 }
 
 // Renders `count` samples, the first standing for console time first_sample_ns; returns where
