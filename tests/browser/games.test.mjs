@@ -3,7 +3,7 @@
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 
-import { kMenu, playTilehunt, startBrowser, visit as visitAs } from './harness.mjs';
+import { kMenu, openPage, playTilehunt, startBrowser, visit as visitAs } from './harness.mjs';
 
 let session;
 before(async () => { session = await startBrowser(); });
@@ -97,3 +97,14 @@ describe('the games from the menu and back', () => {
     await page.context.close();
   });
 });
+
+test('on a touch screen, the key row plays', async () => {
+  const context = await session.browser.newContext({ viewport: { width: 800, height: 600 }, hasTouch: true, isMobile: true });
+  const page = await openPage(context, session.url());
+  await page.waitForKeyWait();
+  assert.equal(await page.page.isVisible('#keys'), true, 'the key row shows where there is no keyboard');
+  await page.page.tap('#keys button:text-is("K")');
+  await page.waitForText('Now, press a key to begin');
+  await context.close();
+});
+

@@ -43,3 +43,21 @@ test('after one visit the page starts with no network', async () => {
   await expectGolden(page, 'launcher-menu');
   await page.context.close();
 });
+
+test('the Sound button turns the sound off, and a later visit remembers it', async () => {
+  const page = await visit('?run=SAILREAD%201&probe');
+  await page.waitForText('Now, press a key to begin');
+  await page.page.waitForFunction(() => window.playdenAudioProbe);
+  await page.page.click('#sound');
+  assert.equal(await page.page.textContent('#sound'), 'Sound: off');
+  await page.page.reload();
+  await page.waitForText('Now, press a key to begin');
+  await page.page.waitForFunction(() => window.playdenAudioProbe);
+  assert.equal(await page.page.textContent('#sound'), 'Sound: off');
+  await page.press('Space');
+  const waits = await page.keyWaits();
+  await page.page.keyboard.press('x');  // a miss: the buzz, unheard
+  await page.waitForKeyWait(waits);
+  assert.equal((await page.page.evaluate(() => window.playdenAudioProbe())).state, 'suspended');
+  await page.context.close();
+});
