@@ -10,22 +10,29 @@ before(async () => { session = await startBrowser(); });
 after(async () => { await session.close(); });
 const visit = (query, lists) => visitAs(session, query, lists);
 
+// Picks a game from the menu with its letter, lets `play` play it from its title on, quits it
+// with `quit` where it waits for an answer, and sees the menu again.
+async function fromTheMenu(letter, play, quit = '+') {
+  const page = await visit();
+  await page.waitForKeyWait();
+  await page.press(letter);
+  await play(page);
+  await page.press(quit);
+  await page.waitForText(kMenu);
+  await page.context.close();
+}
+
+// The numbers a PARCEL information line shows after its label.
+const number = (row, label) => Number((row.match(new RegExp(label + ' +(\\d+)')) || [])[1]);
+const kParcelHelp = "Spacebar = power; 'G' = Go; '+' = quit";
+
 describe('the games from the menu and back', () => {
-  test('a TILEHUNT set', async () => {
-    const page = await visit();
-    await page.waitForKeyWait();
-    await page.press('k');
+  test('a TILEHUNT set', () => fromTheMenu('k', async (page) => {
     await playTilehunt(page, 1);
     assert.equal((await page.page.evaluate(() => window.tilehunt.previewed)).length, 8, 'a set previews four words, the next four more');
-    await page.press('+');
-    await page.waitForText(kMenu);
-    await page.context.close();
-  });
+  }));
 
-  test('a SAILREAD pass', async () => {
-    const page = await visit();
-    await page.waitForKeyWait();
-    await page.press('g');
+  test('a SAILREAD pass', () => fromTheMenu('g', async (page) => {
     await page.waitForText('Now, press a key to begin');
     await page.press('Space');
     const words = new Set();
@@ -36,19 +43,12 @@ describe('the games from the menu and back', () => {
     assert.equal(words.size, 26, 'each of the 26 words came once');
     // The last word known, the ending's walk goes by and a new game shows its first word.
     assert.match(await page.textAt(12, 1, 40), /\S/);
-    await page.press('Escape');
-    await page.waitForText(kMenu);
-    await page.context.close();
-  });
+  }, 'Escape'));
 
-  const number = (row, label) => Number((row.match(new RegExp(label + ' +(\\d+)')) || [])[1]);
-  test('a PARCEL1 turn', async () => {
-    const page = await visit();
-    await page.waitForKeyWait();
-    await page.press('o');
+  test('a PARCEL1 turn', () => fromTheMenu('o', async (page) => {
     await page.waitForText('Press any key to start!');
     await page.press('Space');
-    await page.waitForText("Spacebar = power; 'G' = Go; '+' = quit");
+    await page.waitForText(kParcelHelp);
     const needed = number(await page.textAt(18, 1, 31), 'Power needed :');
     assert.ok(needed > 0);
     // By twos: one press short of the power needed is near enough, as a child would count.
@@ -61,15 +61,9 @@ describe('the games from the menu and back', () => {
     await page.waitForText('Yippee! Hooray!');
     await page.waitForKeyWait(waits);  // the next turn
     assert.equal(number(await page.textAt(20, 1, 31), 'Power current:'), 0);
-    await page.press('+');
-    await page.waitForText(kMenu);
-    await page.context.close();
-  });
+  }));
 
-  test('a PARCEL3 chooser step', async () => {
-    const page = await visit();
-    await page.waitForKeyWait();
-    await page.press('q');
+  test('a PARCEL3 chooser step', () => fromTheMenu('q', async (page) => {
     await page.waitForText('Press any key to start!');
     await page.press('Space');
     await page.waitForText('Press spacebar to change state');
@@ -78,12 +72,9 @@ describe('the games from the menu and back', () => {
     const second = await page.textAt(16, 1, 40);
     assert.notEqual(second, first, 'the spacebar walks to the next state');
     await page.press('g');
-    await page.waitForText("Spacebar = power; 'G' = Go; '+' = quit");
+    await page.waitForText(kParcelHelp);
     assert.equal(await page.textAt(16, 1, 40), second, 'the turn goes to the state chosen');
-    await page.press('+');
-    await page.waitForText(kMenu);
-    await page.context.close();
-  });
+  }));
 
   test('a letter with no program: the complaint, then the menu', async () => {
     const page = await visit();
