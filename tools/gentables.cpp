@@ -15,6 +15,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "services/art.h"
@@ -175,11 +176,21 @@ void writeSource(std::ostream& out, const std::string& source_name, const std::s
     const Item& item = items[position];
     if (item.kind == 'i') {
       ints.push_back(item.int_value);
-    } else if (item.kind == 'r') {
-      others.push_back("{" + std::to_string(position) + ", " + floatLiteral(item.real_value) + ", nullptr}");
-    } else {
-      others.push_back("{" + std::to_string(position) + ", 0.0f, " + cString(item.text) + "}");
+      continue;
     }
+    // Built by appending: g++ 12 at -O3 falsely warns of an overlap for a literal put first.
+    std::string other = "{";
+    other += std::to_string(position);
+    if (item.kind == 'r') {
+      other += ", ";
+      other += floatLiteral(item.real_value);
+      other += ", nullptr}";
+    } else {
+      other += ", 0.0f, ";
+      other += cString(item.text);
+      other += "}";
+    }
+    others.push_back(std::move(other));
   }
   out << "// Generated at build time from " << source_name
       << ". Do not edit.\n#include \"services/builtin_data.h\"\n\nnamespace {\n";
