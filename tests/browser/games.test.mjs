@@ -79,12 +79,18 @@ describe('the games from the menu and back', () => {
   test('a letter with no program: the complaint, then the menu', async () => {
     const page = await visit();
     await page.waitForKeyWait();
+    // The page's own times of the pictures: when the complaint first shows, and the menu after it.
+    await page.page.evaluate((menu) => {
+      const seen = (window.complaintSeen = {});
+      window.playdenPage.onFrame = () => {
+        if (seen.at === undefined && window.playdenScreen.has('sh: 1: Q1: not found')) seen.at = performance.now();
+        if (seen.at !== undefined && seen.menuAt === undefined && window.playdenScreen.has(menu)) seen.menuAt = performance.now();
+      };
+    }, kMenu);
     await page.page.keyboard.press('a');
-    await page.waitForText('sh: 1: Q1: not found');
-    const shown = Date.now();
-    await page.waitForText(kMenu, 10000);
-    const held = Date.now() - shown;
-    assert.ok(held > 2500 && held < 6000, `the complaint stays about 3 s (${held} ms)`);
+    await page.page.waitForFunction(() => window.complaintSeen.menuAt !== undefined, null, { timeout: 15000 });
+    const { at, menuAt } = await page.page.evaluate(() => window.complaintSeen);
+    assert.ok(menuAt - at > 2900 && menuAt - at < 4500, `the complaint stays 3 s (${Math.round(menuAt - at)} ms)`);
     await page.context.close();
   });
 });

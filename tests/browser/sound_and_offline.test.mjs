@@ -17,13 +17,15 @@ test('the speaker: SAILREAD\'s buzz for a miss is 50 Hz', async () => {
   await page.page.waitForFunction(() => window.playdenAudioProbe);
   const waits = await page.keyWaits();
   await page.page.keyboard.press('x');
-  let heard = null;
-  await page.page.waitForFunction(() => {
-    const sound = window.playdenAudioProbe();
-    return sound.rms > 0.02 && sound.state === 'running';
-  }, null, { polling: 20, timeout: 10000 });
-  await page.page.waitForTimeout(700);  // the analyser holds the last 0.68 s: let it fill with the buzz
-  heard = await page.page.evaluate(() => window.playdenAudioProbe());
+  // The analyser holds the last 0.68 s of the output, and the buzz lasts about 1 s: the loudest
+  // reading over its time is the one most filled with it (the pitch ignores the silence around).
+  await page.page.waitForFunction(() => window.playdenAudioProbe().rms > 0.02, null, { polling: 20, timeout: 10000 });
+  let heard = { rms: 0, hz: 0 };
+  for (let reading = 0; reading < 12; reading++) {
+    await page.page.waitForTimeout(100);
+    const sound = await page.page.evaluate(() => window.playdenAudioProbe());
+    if (sound.rms > heard.rms) heard = sound;
+  }
   assert.ok(Math.abs(heard.hz - 50) < 3, `the buzz measured ${heard.hz.toFixed(1)} Hz`);
   await page.waitForKeyWait(waits);
   await page.page.waitForFunction(() => window.playdenAudioProbe().state === 'suspended', null, { timeout: 10000 });
