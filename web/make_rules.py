@@ -20,8 +20,6 @@ wanted_folders = ("services/", "launcher/", "tilehunt/", "sailread/", "parcel/",
                   "build/generated/")
 host_sources = {"services/host/child_rules.cpp", "services/host/console_teletype.cpp"}
 browser_sources = ["services/host/web_host.cpp", "services/host/web_main.cpp"]
-# The synthesizer module for the audio worklet: the speaker's code and nothing else.
-synth_sources = ["services/speaker_synth.cpp", "services/host/web_synth.cpp"]
 
 # The page is downloaded before it runs: code is optimized for size. (Measured with gzip against
 # -O2: the objects at -Os, linked at -Oz with the small allocator, save 4 KB of the package and
@@ -55,18 +53,19 @@ def object_name(source):
     return os.path.join(em, source.replace("/", "_").replace(".cpp", ".o"))
 
 
-program_objects = []
 rules = []
 
 
-def add(source, like=None, extra=""):
+def add(source, like=None, obj=None, exceptions="-fexceptions"):
+    """A rule that compiles `source` with the flags of its own native compile (or those of `like`)."""
     directory, flags = em_args(source, like)
-    obj = object_name(source)
+    obj = obj or object_name(source)
     rules.append(f"{obj}: {entry_file(source)} {em}/Makefile\n\tcd {shlex.quote(directory)} && em++ {shlex.join(flags)} "
-                 f"-fexceptions {extra} -MMD -MP -c {entry_file(source)} -o {obj}\n")
+                 f"{exceptions} -MMD -MP -c {entry_file(source)} -o {obj}\n")
     return obj
 
 
+program_objects = []
 for source in sorted(compile_flags):
     if not source.startswith(wanted_folders) or source == "services/png.cpp" or source.endswith("/main.cpp"):
         continue
@@ -75,12 +74,12 @@ for source in sorted(compile_flags):
     program_objects.append(add(source))
 for source in browser_sources:
     program_objects.append(add(source, like="services/host/child_rules.cpp"))
-synth_objects = [os.path.join(em, "synth_" + os.path.basename(s)[:-4] + ".o") for s in synth_sources]
-rules.append(f"{synth_objects[0]}: {entry_file(synth_sources[0])} {em}/Makefile\n\tcd {em} && em++ -std=c++20 {kOptimize} -I{top} "
-             f"-DPLAYDEN_SERVICES_LAYER -DPLAYDEN_SOUND_LAYER -Wall -Wextra -Werror -fno-exceptions -MMD -MP "
-             f"-c {entry_file(synth_sources[0])} -o {synth_objects[0]}\n")
-rules.append(f"{synth_objects[1]}: {entry_file(synth_sources[1])} {em}/Makefile\n\tcd {em} && em++ -std=c++20 {kOptimize} -I{top} "
-             f"-Wall -Wextra -Werror -fno-exceptions -MMD -MP -c {entry_file(synth_sources[1])} -o {synth_objects[1]}\n")
+# The synthesizer throws nothing, and its module is as small as it can be without the support.
+synth_objects = [
+    add("services/speaker_synth.cpp", obj=os.path.join(em, "synth_speaker_synth.o"), exceptions="-fno-exceptions"),
+    add("services/host/web_synth.cpp", like="services/host/child_rules.cpp", obj=os.path.join(em, "synth_web_synth.o"),
+        exceptions="-fno-exceptions"),
+]
 
 # Asyncify lets a program's wait return to the browser: every function that may be on the stack
 # then is rewritten to unwind and wind back. It counts any function that may throw, allocate or
@@ -105,27 +104,27 @@ link = (f"{kLinkOptimize} -fexceptions -sASYNCIFY -sASYNCIFY_REMOVE=@{never_belo
         "-sALLOW_MEMORY_GROWTH=1 -sEXPORTED_FUNCTIONS=_main,_web_key,_web_key_waits -sINCOMING_MODULE_JS_API=arguments,"
         "print,printErr,onAbort,onRuntimeInitialized,locateFile,instantiateWasm")
 page_files = ["index.html", "page.js", "speaker-worklet.js", "manifest.webmanifest"]
-samples = sorted(f for f in os.listdir(os.path.join(top, "words")) if f.upper().endswith(".WRD"))
+icons = [f"icon-{size}.png" for size in (192, 512)]
+# Every file of the page but the offline worker, which lists them.
+site = page_files + ["samples.js", "playden.js", "playden.wasm", "synth.wasm"] + icons
+samples = sorted(os.path.join(top, "words", f) for f in os.listdir(os.path.join(top, "words")) if f.upper().endswith(".WRD"))
 
 print("# Made by web/make_rules.py from build/compile_commands.json. Do not edit.")
 print(".DELETE_ON_ERROR:")
-print(f"all: {web}/playden.js {web}/synth.wasm " + " ".join(f"{web}/{f}" for f in page_files) +
-      f" {web}/samples.js {web}/icon-192.png {web}/icon-512.png {web}/sw.js")
+print(f"all: {web}/sw.js")
 # Objects, and the links, are made again when this file changes: a flag may have changed.
+print(f"{web}/playden.wasm: {web}/playden.js")
 print(f"{web}/playden.js: {' '.join(program_objects)} {em}/Makefile {never_below_a_wait}\n\tem++ {link} {' '.join(program_objects)} -o $@")
 print(f"{web}/synth.wasm: {' '.join(synth_objects)} {em}/Makefile\n\tem++ {kLinkOptimize} -fno-exceptions -sSTANDALONE_WASM --no-entry "
       f"-sEXPORTED_FUNCTIONS=_synth_start,_synth_take,_synth_render {' '.join(synth_objects)} -o $@")
 for f in page_files:
     print(f"{web}/{f}: {top}/web/{f}\n\tcp $< $@")
-sample_paths = " ".join(os.path.join(top, "words", s) for s in samples)
-print(f"{web}/samples.js: {top}/web/make_samples.py {sample_paths}\n\tpython3 $^ > $@")
-for size in (192, 512):
-    print(f"{web}/icon-{size}.png: {top}/build/tools/make_icon {top}/launcher/tables.txt\n"
-          f"\t$< {top}/launcher/tables.txt title {size} $@")
-site = ["index.html", "page.js", "samples.js", "playden.js", "playden.wasm", "synth.wasm", "speaker-worklet.js",
-        "manifest.webmanifest", "icon-192.png", "icon-512.png"]
-print(f"{web}/sw.js: {top}/web/sw.js {top}/web/make_worker.py " + " ".join(f"{web}/{f}" for f in site if f != "playden.wasm") +
-      f"\n\tpython3 {top}/web/make_worker.py {top}/web/sw.js {web} {' '.join(site)} > $@")
+print(f"{web}/samples.js: {top}/web/make_samples.py {' '.join(samples)}\n\tpython3 $^ > $@")
+for icon in icons:
+    size = icon[5:-4]
+    print(f"{web}/{icon}: {top}/build/tools/make_icon {top}/launcher/tables.txt\n\t$< {top}/launcher/tables.txt title {size} $@")
+print(f"{web}/sw.js: {top}/web/sw.js {top}/web/make_worker.py {' '.join(f'{web}/{f}' for f in site)}\n"
+      f"\tpython3 {top}/web/make_worker.py {top}/web/sw.js {web} {' '.join(site)} > $@")
 print("".join(rules))
 for obj in program_objects + synth_objects:
     print(f"-include {obj[:-2]}.d")

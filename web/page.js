@@ -15,8 +15,8 @@
   // What tests and the benchmark read: the host's counters, the last key passed on, and a call
   // after every new picture.
   const state = (window.playdenPage = {
-    firstFrameMs: null, frames: 0, lastFrameMs: null, border: 0, onFrame: null, lastKeyStamp: null, ended: null, errors: [],
-    speakerEvents: 0, waits: 0, lastKey: null, keyWaits: () => (ready ? Module._web_key_waits() : 0),
+    firstFrameMs: null, frames: 0, lastFrameMs: null, border: 0, onFrame: null, lastKeyStamp: null, errors: [],
+    waits: 0, lastKey: null, keyWaits: () => (ready ? Module._web_key_waits() : 0),
   });
 
   function say(text) {
@@ -222,7 +222,6 @@
     if (audio && audio.state === 'running') audio.suspend();
   }
   function speaker(startNs, endNs, freqHz, pitDivisor) {
-    state.speakerEvents++;
     const event = [startNs, endNs, freqHz, pitDivisor];
     if (worklet) worklet.port.postMessage({ event });
     else queued.push(event);
@@ -353,14 +352,14 @@
     print: (text) => console.log(text),
     printErr: (text) => { console.warn(text); state.errors.push(text); },
     onAbort: (what) => { state.errors.push('abort: ' + what); say('PLAYDEN stopped with an error. Reload the page to start again.'); },
-    onRuntimeInitialized: () => { ready = true; state.runtimeReadyMs = performance.now(); },
+    onRuntimeInitialized: () => { ready = true; },
     instantiateWasm: (imports, done) => {
       compiled.then((module) => WebAssembly.instantiate(module, imports)).then((instance) => done(instance, null))
         .catch((error) => { state.errors.push('start: ' + error.message); say('PLAYDEN could not start: ' + error.message); });
       return {};
     },
     playden: {
-      start: (ms) => { epochMs = ms; state.startMs = performance.now(); },
+      start: (ms) => { epochMs = ms; },
       present,
       speaker,
       wait,
@@ -368,8 +367,7 @@
       fileBytes: (name) => bytesOf(wordFile(name)),
       fileWrite: writeWordFile,
       unhandled: (message) => state.errors.push(message),
-      ended: (status) => {
-        state.ended = { status };
+      ended: () => {
         $('again').hidden = false;
         $('again').focus();
       },

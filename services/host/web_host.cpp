@@ -45,6 +45,7 @@ constexpr double kNsPerMs = 1e6;
 
 WebHost::WebHost(std::span<const ProgramEntry* const> programs) : programs_(programs) {
   resetConsole(console_);
+  presented_seq_ = console_.screen_seq.load() - 1;  // the first screen is drawn, whatever it shows
   epoch_ms_ = emscripten_get_now();
   js_start(epoch_ms_);
 }
@@ -67,8 +68,7 @@ bool WebHost::typeKey(uint16_t key) { return pushKey(console_, key); }
 
 void WebHost::present() {
   const uint32_t seq = console_.screen_seq.load(std::memory_order_acquire);
-  if (!presented_ || seq != presented_seq_) {
-    presented_ = true;
+  if (seq != presented_seq_) {
     presented_seq_ = seq;
     renderConsole(console_, frame_);
     rgba_.resize(frame_.rgb.size());

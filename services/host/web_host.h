@@ -62,8 +62,7 @@ class WebHost : public HostInterface {
   double epoch_ms_ = 0;  // the page's clock at tick 0
   int64_t last_yield_ns_ = 0;
   uint32_t key_waits_ = 0;
-  uint32_t presented_seq_ = 0;
-  bool presented_ = false;
+  uint32_t presented_seq_ = 0;  // the screen last drawn on the page
   Frame frame_;
   std::vector<uint32_t> rgba_;
   SpeakerRingReader speaker_reader_;

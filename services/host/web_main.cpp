@@ -9,7 +9,7 @@
 #include "services/charset.h"
 #include "services/host/web_host.h"
 
-EM_JS(void, js_ended, (int status), { Module.playden.ended(status); });
+EM_JS(void, js_ended, (), { Module.playden.ended(); });
 
 namespace {
 playden::WebHost* g_host = nullptr;
@@ -43,6 +43,6 @@ int main(int argc, char** argv) {
     host.reportUnhandledError(error.what());
   }
   g_host = nullptr;
-  js_ended(status);
+  js_ended();
   return status;
 }

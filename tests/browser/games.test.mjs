@@ -1,14 +1,12 @@
 // The games in the browser edition, from the launcher's menu and back: a TILEHUNT set, a
 // SAILREAD pass, a PARCEL1 turn, a PARCEL3 chooser step, and a letter with no program.
-import { after, before, describe, test } from 'node:test';
+import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 
-import { kMenu, openPage, playTilehunt, startBrowser, visit as visitAs } from './harness.mjs';
+import { browserSession, kMenu, openPage, playTilehunt } from './harness.mjs';
 
-let session;
-before(async () => { session = await startBrowser(); });
-after(async () => { await session.close(); });
-const visit = (query, lists) => visitAs(session, query, lists);
+const session = browserSession();
+const { visit } = session;
 
 // Picks a game from the menu with its letter, lets `play` play it from its title on, quits it
 // with `quit` where it waits for an answer, and sees the menu again.

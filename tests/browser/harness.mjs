@@ -2,6 +2,7 @@
 // driven headless through playwright-core, and a page object that types real keys, waits on the
 // host's own counters (never on a clock), reads the canvas's text with the PC font, and compares
 // the canvas with the reference images of tests/golden/, pixel for pixel.
+import { after, before } from 'node:test';
 import { createRequire } from 'node:module';
 import { existsSync, readFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
@@ -12,13 +13,13 @@ import assert from 'node:assert/strict';
 import { serve } from '../../web/serve.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
-export const top = join(here, '..', '..');
-export const site = process.env.PLAYDEN_WEB_DIR || join(top, 'build-web');
+const top = join(here, '..', '..');
+const site = join(top, 'build-web');
 const { chromium } = createRequire(join(here, 'package.json'))('playwright-core');
 
 // --- Reference images ---------------------------------------------------------------------
 // The references are the project's own PNGs (8-bit or less, not interlaced); decoded to RGBA.
-export function readPng(path) {
+function readPng(path) {
   const file = readFileSync(path);
   let width = 0, height = 0, depth = 0, type = 0, palette = null;
   const data = [];
@@ -56,16 +57,18 @@ export function readPng(path) {
   return { width, height, rgba };
 }
 
-export const golden = (name) => readPng(join(top, 'tests', 'golden', name + '.png'));
+const golden = (name) => readPng(join(top, 'tests', 'golden', name + '.png'));
 
 // --- The PC font, for reading the screen ----------------------------------------------------
+let glyphIndex = null;
 function pcFont() {
+  if (glyphIndex) return glyphIndex;
   const source = readFileSync(join(top, 'build', 'generated', 'pc_font.cpp'), 'utf8');
   const glyphs = [...source.matchAll(/\{(0x[0-9A-F]{2}(?:, 0x[0-9A-F]{2}){7})\}/g)].map((m) => m[1]);
   if (glyphs.length !== 256) throw new Error('the PC font of the native build was not found');
   const index = {};
   for (let ch = 255; ch >= 0; ch--) index[glyphs[ch].replace(/0x|, /g, '')] = ch;
-  return index;
+  return (glyphIndex = index);
 }
 
 // In the page: the screen's text read from the canvas, cell by cell (8 x 8 pixels): a cell of one
@@ -117,22 +120,27 @@ function screenReader(glyphIndex) {
 }
 
 // --- The browser and the page ----------------------------------------------------------------
-export async function startBrowser() {
-  if (!existsSync(join(site, 'index.html'))) throw new Error(`${site} holds no build: run ./scripts/web-build.sh`);
-  const server = await serve(site);
-  const browser = await chromium.launch({
-    executablePath: process.env.PLAYDEN_CHROMIUM || '/usr/bin/chromium',
-    args: ['--no-sandbox', '--disable-gpu', '--disable-background-networking', '--disable-dev-shm-usage',
-      '--autoplay-policy=no-user-gesture-required'],
-  });
-  return {
-    server, browser,
-    url: (query = '') => `http://127.0.0.1:${server.address().port}/${query}`,
-    async close() {
-      await browser.close();
-      server.close();
-    },
+// One browser and one server for the test file that calls this, started before its tests and
+// ended after them. `session.visit(query, lists)` opens the page as a fresh visitor would.
+export function browserSession() {
+  const session = {
+    url: (query = '') => `http://127.0.0.1:${session.server.address().port}/${query}`,
+    visit: (query, lists) => visit(session, query, lists),
   };
+  before(async () => {
+    if (!existsSync(join(site, 'index.html'))) throw new Error(`${site} holds no build: run ./scripts/web-build.sh`);
+    session.server = await serve(site);
+    session.browser = await chromium.launch({
+      executablePath: '/usr/bin/chromium',
+      args: ['--no-sandbox', '--disable-gpu', '--disable-background-networking', '--disable-dev-shm-usage',
+        '--autoplay-policy=no-user-gesture-required'],
+    });
+  });
+  after(async () => {
+    await session.browser?.close();
+    session.server?.close();
+  });
+  return session;
 }
 
 export async function openPage(context, url) {
@@ -145,7 +153,7 @@ export async function openPage(context, url) {
   return new PlaydenPage(page, problems);
 }
 
-export class PlaydenPage {
+class PlaydenPage {
   constructor(page, problems) {
     this.page = page;
     this.problems = problems;
@@ -206,7 +214,7 @@ export class PlaydenPage {
 
 // --- Visits ---------------------------------------------------------------------------------
 // A fresh visitor: a browser profile of its own (no storage, no offline copy), lists put in first.
-export async function visit(session, query = '', lists = {}) {
+async function visit(session, query = '', lists = {}) {
   const context = await session.browser.newContext({ viewport: { width: 1024, height: 768 }, acceptDownloads: true });
   if (Object.keys(lists).length) {
     await context.addInitScript((own) => {

@@ -1,14 +1,12 @@
 // The browser edition's screens against the window's reference images (tests/golden/), pixel
 // for pixel, and its keys against the PC's key codes as the window maps them.
-import { after, before, describe, test } from 'node:test';
+import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 
-import { expectGolden, sailWords, startBrowser, tileWords, visit as visitAs } from './harness.mjs';
+import { browserSession, expectGolden, sailWords, tileWords } from './harness.mjs';
 
-let session;
-before(async () => { session = await startBrowser(); });
-after(async () => { await session.close(); });
-const visit = (query, lists) => visitAs(session, query, lists);
+const session = browserSession();
+const { visit } = session;
 
 describe('the screens are the window\'s, pixel for pixel', () => {
   const cases = [
@@ -31,10 +29,11 @@ describe('the screens are the window\'s, pixel for pixel', () => {
     test(c.image, async () => {
       const page = await visit(c.query, c.lists);
       await page.waitForKeyWait();
-      for (const key of c.keys) {
+      // Each key once the program waits for it; the last one's screen is what is compared.
+      for (const [n, key] of c.keys.entries()) {
         const waits = await page.keyWaits();
         await page.page.keyboard.press(key);
-        if (key !== c.keys.at(-1)) await page.waitForKeyWait(waits);
+        if (n < c.keys.length - 1) await page.waitForKeyWait(waits);
       }
       await expectGolden(page, c.image);
       assert.deepEqual(page.problems, []);

@@ -1,14 +1,12 @@
 // The browser edition's speaker, measured at the audio output, and its start with no network
 // after one visit.
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 
-import { expectGolden, startBrowser, visit as visitAs } from './harness.mjs';
+import { browserSession, expectGolden } from './harness.mjs';
 
-let session;
-before(async () => { session = await startBrowser(); });
-after(async () => { await session.close(); });
-const visit = (query, lists) => visitAs(session, query, lists);
+const session = browserSession();
+const { visit } = session;
 
 test('the speaker: SAILREAD\'s buzz for a miss is 50 Hz', async () => {
   const page = await visit('?run=SAILREAD%201&probe');

@@ -1,15 +1,13 @@
 // Word lists in the browser edition: made in the editor, kept over a reload and dealt by the
 // game; moved in and out as files; and kept in the page when the browser's storage refuses them.
-import { after, before, describe, test } from 'node:test';
+import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 
-import { playTilehunt, startBrowser, tileWords, visit as visitAs } from './harness.mjs';
+import { browserSession, playTilehunt, tileWords } from './harness.mjs';
 
-let session;
-before(async () => { session = await startBrowser(); });
-after(async () => { await session.close(); });
-const visit = (query, lists) => visitAs(session, query, lists);
+const session = browserSession();
+const { visit } = session;
 
 describe('word lists in the browser', () => {
   test('a word edited in TILEEDIT is kept over a reload and dealt by TILEHUNT', async () => {
