@@ -33,6 +33,7 @@ void resetConsole(Console& console) {
   console.speaker_written.store(0);
   std::memset(console.speaker, 0, sizeof console.speaker);
   console.quit_requested.store(0);
+  console.unsaved_work.store(0);
 }
 
 uint8_t textAttribute(const Console& console) {

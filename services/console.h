@@ -80,6 +80,9 @@ struct Console {
   SpeakerEvent speaker[kSpeakerRingSize];
 
   std::atomic<uint32_t> quit_requested;
+  // Nonzero while the running program holds work that ending it now would lose (an edited list
+  // not yet saved): closing the window then asks it (keys::kClose) instead of ending it.
+  std::atomic<uint32_t> unsaved_work;
 };
 
 static_assert(std::is_standard_layout_v<Console>);

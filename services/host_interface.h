@@ -10,6 +10,7 @@
 
 #include "services/console.h"
 #include "services/layer_private.h"
+#include "services/text_file.h"
 
 namespace playden {
 
@@ -48,10 +49,21 @@ class HostInterface {
   virtual std::string readWordFile(std::string_view bare_name) = 0;
   // Whether anything stands under that name (in any case), word file or not.
   virtual bool hasWordFile(std::string_view bare_name) = 0;
-  // Replaces the word file's contents with `bytes` as one step: the old contents stay whole until
-  // the new ones are complete, and are kept as a backup where the host can. A file it cannot
-  // write is error 75 (RunError), with the reason in the detail, and the old file is untouched.
-  virtual void writeWordFile(std::string_view bare_name, std::string_view bytes) = 0;
+  // Writes `bytes` as the word file, as one step: the old contents stay whole until the new ones
+  // are complete. WordFileWrite::Replace keeps the old contents as the backup NAME.BAK where the
+  // host can; WordFileWrite::CreateOnly writes only where nothing stands under the name yet. A file
+  // it cannot write is error 75 (RunError) with the reason in the detail (for CreateOnly, a name
+  // already taken), and the old file is untouched.
+  virtual WordFileWritten writeWordFile(std::string_view bare_name, std::string_view bytes, WordFileWrite how) = 0;
+  // Why the word file under that name could never be replaced (it is a link, read-only, not a
+  // plain file), or "" when nothing stands in the way: an editor asks before it lets anyone type.
+  virtual std::string wordFileWriteFault(std::string_view bare_name) {
+    (void)bare_name;
+    return {};
+  }
+  // Removes what writers of word files left behind where they were stopped half way (new files
+  // under hidden names of processes that no longer run), where this host keeps word files.
+  virtual void removeWordFileLeftovers() {}
 
   // An error nobody handled, after its message has been printed on the screen.
   virtual void reportUnhandledError(const std::string& message) { (void)message; }

@@ -75,13 +75,24 @@ bool Services::wordFileExists(std::string_view bare_name) {
   return host_.hasWordFile(bare_name);
 }
 
-void Services::saveTextFile(std::string_view bare_name, const std::vector<std::string>& items) {
+std::string Services::wordFileBytes(std::string_view bare_name) {
   checkBareName(bare_name);
-  for (const std::string& item : items) {
-    if (!TextFile::canEncode(item)) raiseError(error_code::kIllegalFunctionCall, "an item that cannot be written");
-  }
-  host_.writeWordFile(bare_name, TextFile::encode(items));
+  return host_.readWordFile(bare_name);
 }
+
+WordFileWritten Services::writeWordFile(std::string_view bare_name, std::string_view bytes, WordFileWrite how) {
+  checkBareName(bare_name);
+  return host_.writeWordFile(bare_name, bytes, how);
+}
+
+std::string Services::wordFileWriteFault(std::string_view bare_name) {
+  checkBareName(bare_name);
+  return host_.wordFileWriteFault(bare_name);
+}
+
+void Services::removeWordFileLeftovers() { host_.removeWordFileLeftovers(); }
+
+void Services::setUnsavedWork(bool unsaved) { console_.unsaved_work.store(unsaved ? 1 : 0, std::memory_order_release); }
 
 std::string Services::commandTail() {
   const std::string tail = host_.commandLineTail();
@@ -100,6 +111,13 @@ void Services::raiseError(int code) { throw RunError(code); }
 void Services::raiseError(int code, const std::string& detail) { throw RunError(code, detail); }
 
 void Services::end() { throw ProgramEnd{0}; }
+void Services::endAll() {
+  // The programs that ran this one end at their next polling point; nothing waits on the console
+  // meanwhile, since they wait for this one.
+  console_.quit_requested.store(1, std::memory_order_release);
+  console_.wake_seq.fetch_add(1, std::memory_order_release);
+  throw ProgramEnd{0};
+}
 void Services::endAfterError() { throw ProgramEnd{1}; }
 
 void Services::endOnWordFileError(int code, std::string_view editor) {
@@ -116,11 +134,15 @@ void Services::endOnWordFileError(int code, std::string_view editor) {
 
 int runProgram(HostInterface& host, BuiltinData data, const std::function<void(Services&)>& program) {
   Services services(host, data);
-  // Nothing of this program's sound carries over into what runs next.
-  struct CutSound {
+  // Nothing of this program's sound, and none of its unsaved work, carries over into what runs next.
+  struct LeaveNothingBehind {
     Sound& sound;
-    ~CutSound() { sound.cut(); }
-  } cut_sound{soundOf(services)};
+    Console& console;
+    ~LeaveNothingBehind() {
+      sound.cut();
+      console.unsaved_work.store(0, std::memory_order_release);
+    }
+  } leave_nothing_behind{soundOf(services), host.console()};
   try {
     program(services);
     return 0;

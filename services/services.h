@@ -126,15 +126,26 @@ class Services {
   TextFile openTextFile(std::string_view bare_name);
   // Whether anything stands under that bare name, a word file or not.
   bool wordFileExists(std::string_view bare_name);
-  // Writes the items as the word file of that bare name (TextFile::encode), replacing it as one
-  // step and keeping its old contents as NAME.BAK; a file that cannot be written is error 75, and
-  // the old one stays as it was.
-  void saveTextFile(std::string_view bare_name, const std::vector<std::string>& items);
+  // The bytes of the word file as stored (error 53 where there is none), for an editor that
+  // writes back what it did not change byte for byte (TextFileLayout).
+  std::string wordFileBytes(std::string_view bare_name);
+  // Writes the bytes as the word file of that bare name, as one step (HostInterface::writeWordFile).
+  WordFileWritten writeWordFile(std::string_view bare_name, std::string_view bytes, WordFileWrite how);
+  // Why that word file could never be written (a link, read-only), or "".
+  std::string wordFileWriteFault(std::string_view bare_name);
+  // Removes what writers of word files stopped half way left behind, for a program that writes
+  // word files to call as it starts.
+  void removeWordFileLeftovers();
+  // While set, closing the window does not end the program: it reads keys::kClose, asks about its
+  // work, and ends with endAll() or goes on.
+  void setUnsavedWork(bool unsaved);
   std::string commandTail();
   int runChild(const std::string& command_line);
   [[noreturn]] void raiseError(int code);
   [[noreturn]] void raiseError(int code, const std::string& detail);
   [[noreturn]] void end();
+  // Ends this program and every program of the package, as closing the window does.
+  [[noreturn]] void endAll();
   // Ends the program from its error handler: the screen stays as it is, and the program reports
   // failure, so that its message is kept on screen for a moment instead of wiped at once.
   [[noreturn]] void endAfterError();

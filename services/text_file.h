@@ -3,11 +3,20 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace playden {
+
+// How a word file is written (HostInterface::writeWordFile), and what became of the old one.
+enum class WordFileWrite : uint8_t { Replace, CreateOnly };
+enum class WordFileWritten : uint8_t {
+  Created,         // nothing stood under the name
+  BackupKept,      // the old contents are in NAME.BAK
+  BackupReadOnly,  // NAME.BAK is read-only and was left as it was: the old contents are not kept
+};
 
 // Word files as users have them: decoded once into the PC character set at open.
 class TextFile {
@@ -43,6 +52,42 @@ class TextFile {
   std::string text_;  // PC character set
   std::size_t pos_ = 0;
   bool cut_at_size_limit_ = false;
+};
+
+// A word file's items together with the bytes each was read from, for an editor: the file is
+// written back with the items it changed and every other byte as it was (other items, their
+// quotes and separators, line ends, a byte-order mark, whatever follows a Ctrl-Z), in the file's
+// own encoding.
+class TextFileLayout {
+ public:
+  struct Item {
+    std::string text;  // as TextFile::nextItem() gives it, in PC characters
+    bool exact;        // false where the file holds letters the PC set lacks (shown as '?')
+  };
+
+  // The items as TextFile reads them from the same bytes.
+  static TextFileLayout fromBytes(std::string_view bytes);
+  const std::vector<Item>& items() const { return items_; }
+  // Whether the file is read as UTF-8; otherwise its bytes are PC characters.
+  bool utf8() const { return utf8_; }
+
+  // The file's bytes holding `items` in place of those read: an item equal to the one read at
+  // its place keeps its bytes; another is written as TextFile::encode() would write it, in the
+  // file's encoding. Items past those read are added a line each before any Ctrl-Z; fewer items
+  // leave out the rest. "" when the result would not read back as `items` (an item that cannot
+  // be encoded, or letters that cannot be written in the file's encoding).
+  std::string withItems(const std::vector<std::string>& items) const;
+
+ private:
+  struct Span {
+    std::size_t begin, end;  // the item's bytes: from its first character to its separator
+  };
+  std::string bytes_;
+  std::vector<Item> items_;
+  std::vector<Span> spans_;
+  std::size_t content_end_ = 0;  // where a Ctrl-Z stands, or the end
+  bool utf8_ = true;
+  std::string line_end_ = "\n";  // the file's own, for items added
 };
 
 }  // namespace playden

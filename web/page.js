@@ -291,20 +291,23 @@
     const own = ownList(name);
     return own !== null ? own : self.playdenSamples[name.toUpperCase()] ?? null;
   }
-  function writeWordFile(name, bytes) {
+  // What became of a list written (the host's kPage* codes).
+  const kBackupKept = 0, kRefused = 1, kCreated = 2, kNameTaken = 3;
+  function writeWordFile(name, bytes, createOnly) {
     name = name.toUpperCase();
     const text = textOf(bytes);
     const before = wordFile(name);
+    if (createOnly && before !== null) return kNameTaken;
     const kept = (before === null || storageSet(kStoragePrefix + name.replace(/\.[^.]*$/, '') + '.BAK', before)) &&
       storageSet(kStoragePrefix + name, text);
     if (kept) {
       unsaved.delete(name);
-      return 0;
+      return before === null ? kCreated : kBackupKept;
     }
     unsaved.set(name, text);
     say(`This browser would not keep ${name} (its storage is full or turned off, as in private browsing). ` +
       'The list stays here until the page closes: use Export to save it as a file.');
-    return 1;
+    return kRefused;
   }
 
   // Import and export of .WRD files, so that a list moves between the browser and a desktop.
@@ -331,7 +334,7 @@
         say(`${file.name} is ${file.size} bytes, too big for a word list.`);
         continue;
       }
-      if (writeWordFile(name, new Uint8Array(await file.arrayBuffer())) === 0) done.push(name);
+      if (writeWordFile(name, new Uint8Array(await file.arrayBuffer())) !== kRefused) done.push(name);
     }
     if (done.length) say(`Imported ${done.join(', ')}: the games use ${done.length > 1 ? 'them' : 'it'} from their next start.`);
     e.target.value = '';
@@ -366,6 +369,7 @@
       fileSize: (name) => { const file = wordFile(name); return file === null ? -1 : file.length; },
       fileBytes: (name) => bytesOf(wordFile(name)),
       fileWrite: writeWordFile,
+      unsavedWork: (unsaved) => { state.unsavedWork = unsaved; },
       unhandled: (message) => state.errors.push(message),
       ended: () => {
         $('again').hidden = false;

@@ -23,19 +23,23 @@ constexpr int kMarkedColour = 1, kMarkedBackground = 3;  // the current slot, an
 constexpr int kTitleRow = 1, kFileRow = 2;
 constexpr int kFirstSlotRow = 4;
 constexpr int kSlotColumns[2] = {2, 22};
-constexpr int kSlotWordCells = 16;                  // a longer word ends in kMoreMark
-constexpr char kMoreMark = static_cast<char>(175);  // »
+constexpr int kSlotWordCells = 16;                         // a longer word ends in kMoreMark
+constexpr char kMoreMark = static_cast<char>(175);         // »
+constexpr char kUnshowableMark = static_cast<char>(0xF7);  // ≈: the file's word holds letters the game cannot show
 constexpr int kEditRow = 18, kEditColumn = 2;
-constexpr int kStatusRow = 20, kStatusCells = 2 * kColumns;  // two rows, never a third
+constexpr int kEditWordColumn = kEditColumn + 4;                // after "12: "
+constexpr int kEditWordCells = kColumns - kEditWordColumn + 1;  // the rest of the row, never the next
+constexpr int kStatusRow = 20, kStatusCells = 2 * kColumns;     // two rows, never a third
 constexpr int kHelpRow = 23;
 constexpr int kAskRow = 12;
 
-// Keys of the editor, besides the arrows, Home, End, Enter, Esc and Backspace of services/keys.h.
-constexpr uint16_t kF2 = kExtendedKey | 60, kF3 = kExtendedKey | 61;
-constexpr uint16_t kDelete = kExtendedKey | 83;
+// Keys of the editor, besides those services/keys.h names.
 constexpr uint16_t kCtrlS = 19;
 constexpr uint16_t kQuote = '"';
-constexpr uint16_t kFirstCharacter = ' ', kLastCharacter = 255;
+
+// The keys that type a character into a word: the PC characters from the blank on, but for the
+// house (127), which is Ctrl+Backspace.
+bool typesCharacter(uint16_t key) { return key >= ' ' && key <= 255 && key != keys::kCtrlBackspace; }
 
 // The slot's number right-aligned in two cells, and what follows it.
 std::string slotNumber(int slot, std::string_view after) {
@@ -51,7 +55,24 @@ std::string withoutFolder(const std::string& detail) {
   return slash == std::string::npos ? detail : detail.substr(slash + 1);
 }
 
-bool isBlankOnly(const std::string& word) { return word.find_first_not_of(" \t") == std::string::npos; }
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+// The word as the game shows it in a box: without blanks at either end.
+std::string_view shownWord(std::string_view word) {
+  while (!word.empty() && isBlank(word.front())) word.remove_prefix(1);
+  while (!word.empty() && isBlank(word.back())) word.remove_suffix(1);
+  return word;
+}
+
+// "3", "3 and 7", "3, 7 and 9".
+std::string numberList(const std::vector<int>& numbers) {
+  std::string list;
+  for (std::size_t i = 0; i < numbers.size(); ++i) {
+    if (i > 0) list += i + 1 == numbers.size() ? " and " : ", ";
+    list += std::to_string(numbers[i]);
+  }
+  return list;
+}
 }  // namespace
 
 // --- Start-up ---------------------------------------------------------------------------------
@@ -59,6 +80,7 @@ bool isBlankOnly(const std::string& word) { return word.find_first_not_of(" \t")
 void WordEdit::run() {
   sv_.textScreen(kColumns, kTextColour, kBackground, kBorder);
   loadSamples();
+  sv_.removeWordFileLeftovers();
   level_ = askLevel();
   if (level_ == 0) {
     sv_.clearScreen();
@@ -68,8 +90,16 @@ void WordEdit::run() {
   drawScreen();
   say(opening_message_);
   for (;;) {
+    sv_.setUnsavedWork(hasUnsavedWork());
     const uint16_t key = sv_.waitKey();
-    if (editing_) {
+    if (key == keys::kClose) {
+      // The window is closing: the word being typed is kept, and the list is asked about as for Esc.
+      if (editing_) stopEditing(true);
+      if (mayLeave()) {
+        sv_.setUnsavedWork(false);
+        sv_.endAll();
+      }
+    } else if (editing_) {
       edit(key);
     } else if (key == keys::kEsc) {
       if (mayLeave()) break;
@@ -77,6 +107,7 @@ void WordEdit::run() {
       browse(key);
     }
   }
+  sv_.setUnsavedWork(false);
   sv_.setTextColours(kTextColour, kBackground, kBorder);
   sv_.clearScreen();
   sv_.end();
@@ -103,53 +134,73 @@ int WordEdit::askLevel() {
   sv_.cursor(kTitleRow, 1);
   sv_.printText(std::string(edition_.program) + "  the " + std::string(edition_.game) + " lists", false);
   sv_.setTextColours(kTextColour, kBackground, kBorder);
-  sv_.cursor(kAskRow, 1);
-  sv_.printText("  Which level's list, 1 to 4?  (Esc: none)", false);
+  sv_.cursor(kAskRow, 2);
+  sv_.printText("Which level's list, 1 to 4? (Esc: none)", false);
   for (;;) {
     const uint16_t key = sv_.waitKey();
     if (key >= '1' && key <= '0' + kLevels) return key - '0';
-    if (key == keys::kEsc) return 0;
+    if (key == keys::kEsc || key == keys::kClose) return 0;  // nothing typed yet: nothing to lose
   }
 }
 
 std::string WordEdit::fileName() const { return std::string(edition_.file_stem) + std::to_string(level_) + ".WRD"; }
+std::string WordEdit::backupName() const { return std::string(edition_.file_stem) + std::to_string(level_) + ".BAK"; }
 
 void WordEdit::load() {
   const std::string name = fileName();
-  words_.assign(static_cast<std::size_t>(edition_.words), "");
-  if (!sv_.wordFileExists(name)) {
-    is_new_ = true;
+  const auto count = static_cast<std::size_t>(edition_.words);
+  words_.assign(count, "");
+  inexact_.assign(count, false);
+  beyond_.clear();
+  cannot_use_.clear();
+  changed_ = false;
+  file_existed_ = sv_.wordFileExists(name);
+  file_bytes_.clear();
+  layout_ = TextFileLayout::fromBytes("");
+  if (!file_existed_) {
     opening_message_ = name + " is new. F3 puts in the sample list.";
     return;
   }
-  std::vector<std::string> items;
-  try {
-    TextFile file = sv_.openTextFile(name);
-    if (file.cutAtSizeLimit()) {
-      cannot_use_ = name + " is too large for a word file.";
-    } else {
-      while (file.hasMoreItems()) items.push_back(file.nextItem());
+  // A file that could never be saved is said so now, before anything is typed into it.
+  cannot_use_ = sv_.wordFileWriteFault(name);
+  if (cannot_use_.empty()) {
+    try {
+      file_bytes_ = sv_.wordFileBytes(name);
+      if (file_bytes_.size() > TextFile::kMaxFileBytes) cannot_use_ = name + " is too large for a word file";
+    } catch (const RunError& error) {
+      cannot_use_ = withoutFolder(error.detail());
     }
-  } catch (const RunError& error) {
-    cannot_use_ = withoutFolder(error.detail()) + ".";
   }
   if (!cannot_use_.empty()) {
+    cannot_use_ += ".";
     opening_message_ = cannot_use_ + "  Nothing will be written.";
     return;
   }
-  const auto count = static_cast<std::size_t>(edition_.words);
+  layout_ = TextFileLayout::fromBytes(file_bytes_);
+  const auto& items = layout_.items();
+  std::vector<int> unshowable;
   for (std::size_t i = 0; i < items.size(); ++i) {
     if (i < count) {
-      words_[i] = items[i];
+      words_[i] = items[i].text;
+      inexact_[i] = !items[i].exact;
+      if (inexact_[i]) unshowable.push_back(static_cast<int>(i) + 1);
     } else {
-      beyond_.push_back(items[i]);
+      beyond_.push_back(items[i].text);
     }
   }
-  if (items.size() < count) {
+  if (!unshowable.empty()) {
+    const bool one = unshowable.size() == 1;
+    opening_message_ = (one ? "Slot " : "Slots ") + numberList(unshowable) + " (" + std::string(1, kUnshowableMark) +
+                       (one ? ") holds" : ") hold") + " letters the game cannot show: kept unless retyped.";
+  } else if (items.size() < count) {
     opening_message_ = "The list has " + std::to_string(items.size()) + " words; " +
                        std::string(edition_.game_program) + " needs " + std::to_string(count) + ".";
   } else if (!beyond_.empty()) {
     opening_message_ = "The words after the " + std::to_string(count) + "th are kept, but the game does not use them.";
+  } else if (!layout_.utf8()) {
+    opening_message_ = name + " is not UTF-8 text: its letters are kept as they are.";
+  } else {
+    opening_message_.clear();
   }
 }
 
@@ -166,11 +217,13 @@ void WordEdit::drawScreen() {
                 false);
   sv_.setTextColours(kTextColour, kBackground, kBorder);
   sv_.cursor(kFileRow, 1);
-  sv_.printText("File " + fileName() + (is_new_ ? " (new)" : ""), false);
+  sv_.printText("File " + fileName() + (file_existed_ ? "" : " (new)"), false);
   for (int slot = 0; slot < edition_.words; ++slot) drawSlot(slot);
   drawEditLine();
   drawHelp();
 }
+
+bool WordEdit::marked(int slot) const { return inexact_[static_cast<std::size_t>(slot)]; }
 
 void WordEdit::drawSlot(int slot) {
   const std::string& word = words_[static_cast<std::size_t>(slot)];
@@ -183,25 +236,33 @@ void WordEdit::drawSlot(int slot) {
   const int rows = rowsPerColumn();
   sv_.cursor(kFirstSlotRow + slot % rows, kSlotColumns[slot / rows]);
   sv_.setTextColours(kTextColour, kBackground, kBorder);
-  sv_.printText(slotNumber(slot, " "), false);
+  sv_.printText(slotNumber(slot, marked(slot) ? std::string(1, kUnshowableMark) : " "), false);
   if (slot == current_) sv_.setTextColours(kMarkedColour, kMarkedBackground, kBorder);
   sv_.printText(shown, false);
   sv_.setTextColours(kTextColour, kBackground, kBorder);
 }
 
 void WordEdit::drawEditLine() {
-  // The current slot's whole word, and while it is edited, the cursor on it.
+  // The current slot's whole word, in its row alone: a word longer than the row shows the part
+  // around the cursor while it is edited, and ends in kMoreMark otherwise.
   const std::string& word = words_[static_cast<std::size_t>(current_)];
   clearRows(kEditRow, kEditRow);
   sv_.cursor(kEditRow, kEditColumn);
   sv_.printText(slotNumber(current_, ": "), false);
+  const auto cells = static_cast<std::size_t>(kEditWordCells);
   if (!editing_) {
-    sv_.printText(word, false);
+    std::string shown = word;
+    if (shown.size() > cells) {
+      shown.resize(cells - 1);
+      shown += kMoreMark;
+    }
+    sv_.printInRow(shown);
     return;
   }
-  for (std::size_t i = 0; i <= word.size(); ++i) {
+  const std::size_t first = cursor_ < cells ? 0 : cursor_ - cells + 1;
+  for (std::size_t i = first; i <= word.size() && i < first + cells; ++i) {
     if (i == cursor_) sv_.setTextColours(kMarkedColour, kMarkedBackground, kBorder);
-    sv_.printText(i < word.size() ? word.substr(i, 1) : " ", false);
+    sv_.printInRow(i < word.size() ? word.substr(i, 1) : " ");
     sv_.setTextColours(kTextColour, kBackground, kBorder);
   }
 }
@@ -214,12 +275,20 @@ void WordEdit::clearRows(int first, int last) {
 }
 
 void WordEdit::drawHelp() {
+  if (editing_) {
+    drawHelp("Enter keeps the word, Esc undoes it", "Left Right Home End Backspace Del");
+  } else {
+    drawHelp("Arrows move, Enter or typing edits", "F2 saves, Esc leaves");
+  }
+}
+
+void WordEdit::drawHelp(std::string_view first, std::string_view second) {
   sv_.setTextColours(kHelpColour, kBackground, kBorder);
   clearRows(kHelpRow, kHelpRow + 1);
   sv_.cursor(kHelpRow, 2);
-  sv_.printText(editing_ ? "Enter keeps the word, Esc undoes it" : "Arrows move, Enter or typing edits", false);
+  sv_.printText(first, false);
   sv_.cursor(kHelpRow + 1, 2);
-  sv_.printText(editing_ ? "Left Right Home End Backspace Del" : "F2 saves, Esc leaves", false);
+  sv_.printText(second, false);
   sv_.setTextColours(kTextColour, kBackground, kBorder);
 }
 
@@ -260,16 +329,30 @@ void WordEdit::browse(uint16_t key) {
     moveTo(edition_.words - 1);
   } else if (key == keys::kEnter) {
     startEditing(true);
-  } else if (key == kF2 || key == kCtrlS) {
+  } else if (key == keys::kF2 || key == kCtrlS) {
     save();
-  } else if (key == kF3 && is_new_) {
+  } else if (key == keys::kF3) {
+    putInSamples();
+  } else if (key == keys::kUnshowable) {
+    say("That letter cannot be shown in the game.");
+  } else if (typesCharacter(key)) {
+    startEditing(false);  // typing starts the slot afresh
+    edit(key);
+  }
+}
+
+void WordEdit::putInSamples() {
+  const bool empty = std::all_of(words_.begin(), words_.end(), [](const std::string& w) { return w.empty(); });
+  if (!empty) {
+    say("F3 puts in the sample list only while every slot is empty.");
+  } else if (!cannot_use_.empty()) {
+    say(cannot_use_ + "  Nothing will be written.");
+  } else {
     words_ = samples_[static_cast<std::size_t>(edition_.samples_first + level_ - 1)];
+    inexact_.assign(words_.size(), false);
     changed_ = true;
     drawScreen();
     say("The sample list is in. F2 saves it.");
-  } else if (key >= kFirstCharacter && key <= kLastCharacter) {
-    startEditing(false);  // typing starts the slot afresh
-    edit(key);
   }
 }
 
@@ -283,7 +366,7 @@ void WordEdit::startEditing(bool keep_word) {
   before_edit_ = word;
   if (!keep_word) word.clear();
   cursor_ = word.size();
-  say("");
+  say(marked(current_) ? "The letters shown as ? are not in the game's letters: retype them." : "");
   drawEditLine();
   drawHelp();
 }
@@ -291,7 +374,12 @@ void WordEdit::startEditing(bool keep_word) {
 void WordEdit::stopEditing(bool keep) {
   std::string& word = words_[static_cast<std::size_t>(current_)];
   if (!keep) word = before_edit_;
-  if (word != before_edit_) changed_ = true;
+  // Blanks at either end are nothing a child sees; a word typed is kept without them.
+  if (word != before_edit_) word = std::string(shownWord(word));
+  if (word != before_edit_) {
+    changed_ = true;
+    inexact_[static_cast<std::size_t>(current_)] = false;  // retyped: what the slot shows is the word
+  }
   editing_ = false;
   drawSlot(current_);
   drawEditLine();
@@ -306,14 +394,21 @@ void WordEdit::edit(uint16_t key) {
     return;
   }
   if (key == keys::kEsc) return stopEditing(false);
-  if (key == kF2 || key == kCtrlS) {
+  if (key == keys::kF2 || key == kCtrlS) {
     stopEditing(true);
     save();
     return;
   }
   if (key == keys::kBackspace) {
     if (cursor_ > 0) word.erase(--cursor_, 1);
-  } else if (key == kDelete) {
+  } else if (key == keys::kCtrlBackspace) {
+    // The word before the cursor, with the blanks after it.
+    std::size_t from = cursor_;
+    while (from > 0 && isBlank(word[from - 1])) --from;
+    while (from > 0 && !isBlank(word[from - 1])) --from;
+    word.erase(from, cursor_ - from);
+    cursor_ = from;
+  } else if (key == keys::kDelete) {
     if (cursor_ < word.size()) word.erase(cursor_, 1);
   } else if (key == keys::kLeft) {
     if (cursor_ > 0) --cursor_;
@@ -323,7 +418,10 @@ void WordEdit::edit(uint16_t key) {
     cursor_ = 0;
   } else if (key == keys::kEnd) {
     cursor_ = word.size();
-  } else if (key == kQuote || key < kFirstCharacter || key > kLastCharacter) {
+  } else if (key == keys::kUnshowable) {
+    say("That letter cannot be shown in the game.");
+    return;
+  } else if (key == kQuote || !typesCharacter(key)) {
     // A quote could not always be written back (quotes enclose items); control and function keys
     // type nothing the game shows.
     say(key == kQuote ? "A word cannot hold a \" mark." : "That key types nothing the game can show.");
@@ -349,6 +447,10 @@ void WordEdit::moveTo(int slot) {
   drawEditLine();
 }
 
+bool WordEdit::hasUnsavedWork() const {
+  return changed_ || (editing_ && words_[static_cast<std::size_t>(current_)] != before_edit_);
+}
+
 bool WordEdit::mayLeave() {
   if (!changed_) return true;
   say("Save changes? (Y/N)");
@@ -368,7 +470,7 @@ bool WordEdit::mayLeave() {
 std::string WordEdit::saveFault() const {
   const auto count = words_.size();
   for (std::size_t i = 0; i < count; ++i) {
-    if (isBlankOnly(words_[i])) return "Slot " + std::to_string(i + 1) + " is empty: every slot needs a word.";
+    if (shownWord(words_[i]).empty()) return "Slot " + std::to_string(i + 1) + " is empty: every slot needs a word.";
     if (static_cast<int>(words_[i].size()) > edition_.longest) {
       return "Word " + std::to_string(i + 1) + " is too long: " + std::string(edition_.game_program) + " shows " +
              std::to_string(edition_.longest) + " letters at most.";
@@ -376,9 +478,10 @@ std::string WordEdit::saveFault() const {
     if (!TextFile::canEncode(words_[i])) return "Word " + std::to_string(i + 1) + " cannot be written.";
   }
   if (edition_.distinct) {
+    // As the boxes show them: blanks at either end unseen, small and capital letters told apart.
     for (std::size_t i = 0; i < count; ++i) {
       for (std::size_t j = i + 1; j < count; ++j) {
-        if (words_[i] == words_[j]) {
+        if (shownWord(words_[i]) == shownWord(words_[j])) {
           return "Slots " + std::to_string(i + 1) + " and " + std::to_string(j + 1) +
                  " hold the same word: no child could tell the boxes apart.";
         }
@@ -386,6 +489,19 @@ std::string WordEdit::saveFault() const {
     }
   }
   return "";
+}
+
+bool WordEdit::readCurrent(bool& exists, std::string& bytes) {
+  exists = sv_.wordFileExists(fileName());
+  bytes.clear();
+  if (!exists) return true;
+  try {
+    bytes = sv_.wordFileBytes(fileName());
+    return true;
+  } catch (const RunError& error) {
+    say("Not saved: " + withoutFolder(error.detail()) + ".");
+    return false;
+  }
 }
 
 bool WordEdit::save() {
@@ -403,17 +519,70 @@ bool WordEdit::save() {
   }
   std::vector<std::string> items = words_;
   items.insert(items.end(), beyond_.begin(), beyond_.end());
+  const std::string bytes = layout_.withItems(items);
+  if (bytes.empty()) {
+    say(fileName() + " cannot hold these words as it is written. Nothing was saved.");
+    return false;
+  }
+  // Another program may have written the file since it was opened: nothing it wrote is
+  // overwritten unasked. One that removed it gets it back.
+  bool exists = false;
+  std::string now;
+  if (!readCurrent(exists, now)) return false;
+  if (exists && (!file_existed_ || now != file_bytes_)) return resolveConflict(bytes);
+  WordFileWritten written{};
   try {
-    sv_.saveTextFile(fileName(), items);
+    written = sv_.writeWordFile(fileName(), bytes, WordFileWrite::Replace);
   } catch (const RunError& error) {
     say("Not saved: " + withoutFolder(error.detail()) + ".");
     return false;
   }
-  say(is_new_ ? "Saved " + fileName() + "."
-              : "Saved. The old list is in " + std::string(edition_.file_stem) + std::to_string(level_) + ".BAK.");
+  const bool was_new = !file_existed_;
   changed_ = false;
-  is_new_ = false;
+  file_existed_ = true;
+  file_bytes_ = bytes;
+  layout_ = TextFileLayout::fromBytes(bytes);
+  if (was_new) drawScreen();  // the title no longer says the file is new
+  switch (written) {
+    case WordFileWritten::Created: say("Saved " + fileName() + "."); break;
+    case WordFileWritten::BackupKept: say("Saved. The old list is in " + backupName() + "."); break;
+    case WordFileWritten::BackupReadOnly:
+      say("Saved. " + backupName() + " is read-only, so the old list was not kept in it.");
+      break;
+  }
   return true;
+}
+
+bool WordEdit::resolveConflict(const std::string& bytes) {
+  const std::string beside = std::string(edition_.file_stem) + std::to_string(level_) + ".NEW";
+  say(fileName() + " was changed by another program.");
+  drawHelp("R loads it (your changes are lost)", "N saves yours as " + beside + ", Esc: back");
+  for (;;) {
+    const uint16_t key = sv_.waitKey();
+    if (key == 'r' || key == 'R') {
+      load();
+      drawScreen();
+      say(fileName() + " is loaded again as the other program left it.");
+      return false;  // nothing of this editor's was saved
+    }
+    if (key == 'n' || key == 'N') {
+      drawHelp();
+      try {
+        sv_.writeWordFile(beside, bytes, WordFileWrite::CreateOnly);
+      } catch (const RunError& error) {
+        say("Not saved: " + withoutFolder(error.detail()) + ".");
+        return false;
+      }
+      changed_ = false;
+      say("Saved as " + beside + ". " + fileName() + " is as the other program left it.");
+      return true;
+    }
+    if (key == keys::kEsc) {
+      drawHelp();
+      say("Not saved.");
+      return false;
+    }
+  }
 }
 
 namespace {

@@ -40,7 +40,8 @@ class WordEdit {
   WordEdit(const WordEdit&) = delete;
   WordEdit& operator=(const WordEdit&) = delete;
 
-  // Asks for the level when the command line gives none, loads its file, and edits it until Esc.
+  // Asks for the level when the command line gives none, loads its file, and edits it until Esc
+  // (or the window closes).
   void run();
 
  private:
@@ -49,8 +50,10 @@ class WordEdit {
   // --- Start-up ---------------------------------------------------------------------------
   void loadSamples();
   int askLevel();
+  // Reads the level's file as it stands now, and the message the status line opens with.
   void load();
   std::string fileName() const;
+  std::string backupName() const;
 
   // --- The screen -------------------------------------------------------------------------
   int rowsPerColumn() const;
@@ -58,6 +61,7 @@ class WordEdit {
   void drawSlot(int slot);
   void drawEditLine();
   void drawHelp();
+  void drawHelp(std::string_view first, std::string_view second);
   // Blanks whole rows in the current colours.
   void clearRows(int first, int last);
   void say(std::string_view message);
@@ -68,25 +72,37 @@ class WordEdit {
   void startEditing(bool keep_word);
   void stopEditing(bool keep);
   void moveTo(int slot);
+  void putInSamples();
+  // Whether anything typed would be lost by ending now.
+  bool hasUnsavedWork() const;
   // True when the editor may end: nothing unsaved, or the user said so.
   bool mayLeave();
+  // Whether the slot shows a word the file holds with letters the game cannot show.
+  bool marked(int slot) const;
 
   // --- Saving -----------------------------------------------------------------------------
   // What keeps the list from being saved, or "".
   std::string saveFault() const;
   // True when the list was saved.
   bool save();
+  // The file changed under the editor: reload it, save the list beside it, or go back.
+  bool resolveConflict(const std::string& bytes);
+  // The file's bytes now, and whether it stands at all.
+  bool readCurrent(bool& exists, std::string& bytes);
 
   Services& sv_;
   const WordEditEdition& edition_;
   std::array<std::vector<std::string>, 8> samples_;
 
   int level_ = 0;
+  TextFileLayout layout_;            // the file as opened (or last saved), written back around the changes
+  bool file_existed_ = false;        // whether it stood when opened (or last saved)
+  std::string file_bytes_;           // its bytes then, to see another writer's change
   std::vector<std::string> words_;   // the slots, edition_.words of them
+  std::vector<bool> inexact_;        // the slot's word, as read, holds letters the game cannot show
   std::vector<std::string> beyond_;  // items after the game's count, kept as they were
   std::string cannot_use_;           // why the file cannot be edited, or ""
   std::string opening_message_;      // what the status line says of the file as it opens
-  bool is_new_ = false;
   bool changed_ = false;
   int current_ = 0;  // the current slot, from 0
 

@@ -9,6 +9,8 @@
 
 namespace playden {
 
+bool closeAsksProgram(const Console& console) { return console.unsaved_work.load(std::memory_order_acquire) != 0; }
+
 std::string commandNotFound(std::string_view name) {
   std::string text = "sh: 1: ";
   text += name;

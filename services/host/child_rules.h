@@ -1,5 +1,5 @@
-// What every host does around a child program, so that the window, the tests and the browser
-// show the same: how long a failed child's last screen stays, the command interpreter's words for
+// What every host does around a program, so that the window, the tests and the browser show the
+// same: what closing the window does, how long a failed child's last screen stays, the command interpreter's words for
 // a name that no program answers, and a child run in the host's own process from the program
 // table.
 #pragma once
@@ -14,6 +14,11 @@
 #include "services/services.h"
 
 namespace playden {
+
+// Whether closing the window (or a signal that asks the process to end) asks the program rather
+// than ending it: it holds unsaved work (Services::setUnsavedWork). The host then types
+// keys::kClose as it types any key; otherwise it ends every program on the console.
+bool closeAsksProgram(const Console& console);
 
 // A child that fails leaves its last screen up this long, or until a key (which is used up).
 constexpr int64_t kFailedChildHoldNs = 3'000'000'000;

@@ -2,6 +2,8 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -137,9 +139,46 @@ bool writeNewFile(const std::string& path, std::string_view bytes, std::string& 
   return true;
 }
 
+Placed placeNew(const std::string& temporary, const std::string& to) {
+  int result = renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE);
+  if (result != 0 && (errno == EINVAL || errno == ENOSYS || errno == ENOTSUP)) {
+    result = ::link(temporary.c_str(), to.c_str());
+    if (result == 0 || errno == EEXIST) {
+      const int saved = errno;
+      ::unlink(temporary.c_str());
+      errno = saved;
+    }
+  }
+  if (result == 0) return Placed::Done;
+  const bool there = errno == EEXIST;
+  const int saved = errno;
+  ::unlink(temporary.c_str());
+  errno = saved;
+  return there ? Placed::AlreadyThere : Placed::Failed;
+}
+
+void removeNewFileLeftovers(const std::string& folder) {
+  DIR* dir = opendir(folder.c_str());
+  if (dir == nullptr) return;
+  while (const dirent* entry = readdir(dir)) {
+    const long pid = newFileWriter(entry->d_name);
+    if (pid > 0 && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) {
+      ::unlink((folder + "/" + entry->d_name).c_str());
+    }
+  }
+  closedir(dir);
+}
+
 void syncFolder(const std::string& folder) {
   Descriptor dir{::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
   if (dir.fd >= 0) fsync(dir.fd);
+}
+
+std::string backupName(std::string_view name) {
+  const std::size_t dot = name.rfind('.');
+  std::string backup(dot == std::string_view::npos ? name : name.substr(0, dot));
+  backup += ".BAK";
+  return backup;
 }
 
 namespace {
@@ -157,19 +196,37 @@ void replace(const std::string& from, const std::string& to, const std::string& 
   ::unlink(from.c_str());
   cannotWrite(name + ": " + why);
 }
+
+// Why the file at `path` (named `name`) cannot be replaced, or "".
+std::string replaceFault(const std::string& path, const std::string& name) {
+  struct stat info {};
+  if (::lstat(path.c_str(), &info) != 0) return errno == ENOENT ? "" : name + ": " + std::strerror(errno);
+  if (S_ISLNK(info.st_mode)) return name + " is a link, not a word file";
+  if (!S_ISREG(info.st_mode)) return name + " is " + kindOfFile(info.st_mode) + ", not a word file";
+  if ((info.st_mode & 0222) == 0) return name + " is read-only";
+  return "";
+}
+
+bool isReadOnly(const std::string& path) {
+  struct stat info {};
+  return ::lstat(path.c_str(), &info) == 0 && (info.st_mode & 0222) == 0;
+}
 }  // namespace
 
-void writeFolderFile(const std::string& folder, std::string_view bare_name, std::string_view bytes) {
+std::string folderFileWriteFault(const std::string& folder, std::string_view bare_name) {
+  const std::string found = findFileIgnoringCase(folder, bare_name);
+  return found.empty() ? "" : replaceFault(found, found.substr(folder.size() + 1));
+}
+
+WordFileWritten writeFolderFile(const std::string& folder, std::string_view bare_name, std::string_view bytes,
+                                WordFileWrite how) {
   const std::string found = findFileIgnoringCase(folder, bare_name);
   const std::string path = found.empty() ? folder + "/" + std::string(bare_name) : found;
   const std::string name = path.substr(folder.size() + 1);
+  if (how == WordFileWrite::CreateOnly && !found.empty()) cannotWrite(name + " already exists");
   std::string old;
   if (!found.empty()) {
-    struct stat info {};
-    if (::lstat(path.c_str(), &info) != 0) cannotWrite(name + ": " + std::strerror(errno));
-    if (S_ISLNK(info.st_mode)) cannotWrite(name + " is a link, not a word file");
-    if (!S_ISREG(info.st_mode)) cannotWrite(name + " is " + kindOfFile(info.st_mode) + ", not a word file");
-    if ((info.st_mode & 0222) == 0) cannotWrite(name + " is read-only");
+    if (const std::string fault = replaceFault(path, name); !fault.empty()) cannotWrite(fault);
     old = readFolderFile(folder, name);
     if (old.size() > TextFile::kMaxFileBytes) cannotWrite(name + " is too large to keep a backup of");
   }
@@ -177,20 +234,36 @@ void writeFolderFile(const std::string& folder, std::string_view bare_name, std:
   // leaves the word file as it was.
   const std::string new_path = folder + "/" + newFileName(name);
   writeNewFileOrFail(new_path, bytes, name);
+  WordFileWritten written = WordFileWritten::Created;
   if (!found.empty()) {
-    const std::size_t dot = name.rfind('.');
-    const std::string backup = (dot == std::string::npos ? name : name.substr(0, dot)) + ".BAK";
-    const std::string backup_path = folder + "/" + newFileName(backup);
-    try {
-      writeNewFileOrFail(backup_path, old, backup);
-      replace(backup_path, folder + "/" + backup, backup);
-    } catch (const RunError&) {
-      ::unlink(new_path.c_str());
-      throw;
+    const std::string backup = backupName(name);
+    const std::string backup_at = findFileIgnoringCase(folder, backup);
+    if (!backup_at.empty() && isReadOnly(backup_at)) {
+      written = WordFileWritten::BackupReadOnly;  // someone keeps that backup on purpose
+    } else {
+      const std::string backup_path = folder + "/" + newFileName(backup);
+      try {
+        writeNewFileOrFail(backup_path, old, backup);
+        replace(backup_path, backup_at.empty() ? folder + "/" + backup : backup_at, backup);
+      } catch (const RunError&) {
+        ::unlink(new_path.c_str());
+        throw;
+      }
+      written = WordFileWritten::BackupKept;
     }
   }
-  replace(new_path, path, name);
+  if (how == WordFileWrite::CreateOnly) {
+    switch (placeNew(new_path, path)) {
+      case Placed::Done: break;
+      case Placed::AlreadyThere: cannotWrite(name + " already exists");
+      case Placed::Failed: cannotWrite(name + ": " + std::strerror(errno));
+    }
+  } else {
+    replace(new_path, path, name);
+  }
   syncFolder(folder);
+  removeNewFileLeftovers(folder);
+  return written;
 }
 
 }  // namespace playden

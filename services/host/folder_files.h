@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "services/host/host_layer.h"
+#include "services/text_file.h"
 
 namespace playden {
 
@@ -24,11 +25,17 @@ std::string readFolderFile(const std::string& folder, std::string_view bare_name
 
 // Writes `bytes` as the word file `bare_name` in `folder` (under the name it has there, in
 // whatever case): into a new file beside it, flushed to the disk, then renamed over it, so that a
-// failure at any point leaves the old file as it was. The old contents are first kept as the
-// backup NAME.BAK (TILE1.BAK for TILE1.WRD), replacing an older backup. A file that is not a
-// regular file, or has no write permission for anyone, is not written. Failures are error 75
-// with the reason in the detail.
-void writeFolderFile(const std::string& folder, std::string_view bare_name, std::string_view bytes);
+// failure at any point leaves the old file as it was. With WordFileWrite::Replace the old contents
+// are first kept as the backup NAME.BAK (TILE1.BAK for TILE1.WRD), replacing an older backup
+// unless that one is read-only; with WordFileWrite::CreateOnly nothing may stand under the name.
+// Failures are error 75 with the reason in the detail (folderFileWriteFault's among them).
+WordFileWritten writeFolderFile(const std::string& folder, std::string_view bare_name, std::string_view bytes,
+                                WordFileWrite how);
+// Why the word file `bare_name` in `folder` could never be replaced: it is a link, not a plain
+// file, or read-only for everyone; "" when nothing stands in the way (or no file stands there).
+std::string folderFileWriteFault(const std::string& folder, std::string_view bare_name);
+// The backup's name for a word file: TILE1.BAK for TILE1.WRD (the name up to its last dot).
+std::string backupName(std::string_view name);
 
 // --- The steps of writing a file whole, for any writer of word files ---------------------------
 // A new file is written under a hidden name of its own, in the same folder so that the rename into
@@ -41,6 +48,13 @@ long newFileWriter(std::string_view name);
 // Writes `bytes` as the new file `path` (one left there by an earlier run is replaced), flushed to
 // the disk. False, with the reason in `why` and nothing left behind, when it cannot.
 bool writeNewFile(const std::string& path, std::string_view bytes, std::string& why);
+// Renames `temporary` to `to` unless something stands there by now, which is never overwritten
+// (file systems without an exclusive rename take a hard link); `temporary` is gone either way.
+enum class Placed { Done, AlreadyThere, Failed };
+Placed placeNew(const std::string& temporary, const std::string& to);
+// Removes the new files that writers stopped half way left in `folder`: those of processes that
+// no longer run. A writer still running keeps its own.
+void removeNewFileLeftovers(const std::string& folder);
 // Flushes the folder itself, so that the renames in it reach the disk too.
 void syncFolder(const std::string& folder);
 

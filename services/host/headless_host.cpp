@@ -155,17 +155,41 @@ bool HeadlessHost::hasWordFile(std::string_view bare_name) {
   return !directory_.empty() && !findFileIgnoringCase(directory_, bare_name).empty();
 }
 
-void HeadlessHost::writeWordFile(std::string_view bare_name, std::string_view bytes) {
-  for (auto& [name, stored] : files_) {
-    if (sameNameIgnoringCase(name, bare_name)) {
-      stored = std::string(bytes);
-      return;
-    }
+WordFileWritten HeadlessHost::writeWordFile(std::string_view bare_name, std::string_view bytes, WordFileWrite how) {
+  // Files in memory keep their backups beside them, as a folder would.
+  std::string* stored = nullptr;
+  for (auto& [name, file] : files_) {
+    if (sameNameIgnoringCase(name, bare_name)) stored = &file;
   }
-  if (directory_.empty()) {
+  if (stored == nullptr && !directory_.empty()) return writeFolderFile(directory_, bare_name, bytes, how);
+  if (stored != nullptr && how == WordFileWrite::CreateOnly) {
+    throw RunError(error_code::kFileAccess, std::string(bare_name) + " already exists");
+  }
+  if (stored == nullptr) {
     files_[std::string(bare_name)] = std::string(bytes);
+    return WordFileWritten::Created;
+  }
+  std::string old = std::move(*stored);
+  *stored = std::string(bytes);
+  files_[backupName(bare_name)] = std::move(old);
+  return WordFileWritten::BackupKept;
+}
+
+std::string HeadlessHost::wordFileWriteFault(std::string_view bare_name) {
+  if (fileInMemory(bare_name) != nullptr || directory_.empty()) return "";
+  return folderFileWriteFault(directory_, bare_name);
+}
+
+void HeadlessHost::removeWordFileLeftovers() {
+  if (!directory_.empty()) removeNewFileLeftovers(directory_);
+}
+
+void HeadlessHost::closeWindow() {
+  if (closeAsksProgram(*console_)) {
+    type(keys::kClose);
   } else {
-    writeFolderFile(directory_, bare_name, bytes);
+    console_->quit_requested.store(1, std::memory_order_release);
+    typed_ = true;  // the run goes on to the program's end
   }
 }
 

@@ -52,6 +52,9 @@ class HeadlessHost : public HostInterface {
   double time_limit_seconds = 3600;
 
   void type(uint16_t key);
+  // As the window's close button: a program holding unsaved work is asked (keys::kClose), any
+  // other ends at its next polling point.
+  void closeWindow();
 
   // --- Running --------------------------------------------------------------------------
   // Runs the program until it ends, or until it waits for a key that no script provides.
@@ -101,7 +104,9 @@ class HeadlessHost : public HostInterface {
   uint32_t timeOfDaySeed() override { return seed_; }
   std::string readWordFile(std::string_view bare_name) override;
   bool hasWordFile(std::string_view bare_name) override;
-  void writeWordFile(std::string_view bare_name, std::string_view bytes) override;
+  WordFileWritten writeWordFile(std::string_view bare_name, std::string_view bytes, WordFileWrite how) override;
+  std::string wordFileWriteFault(std::string_view bare_name) override;
+  void removeWordFileLeftovers() override;
   // The bytes of a file put in memory, or nullptr.
   const std::string* fileInMemory(std::string_view bare_name) const;
   void reportUnhandledError(const std::string& message) override { unhandled_error_ = message; }

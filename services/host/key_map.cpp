@@ -4,6 +4,7 @@
 
 #include "services/charset.h"
 #include "services/console.h"
+#include "services/keys.h"
 
 namespace playden {
 
@@ -100,8 +101,9 @@ std::vector<uint16_t> pcKeysForText(std::string_view utf8) {
       ++pos;  // a malformed byte is skipped
       continue;
     }
+    // A letter the PC set lacks still reaches the program, which can say that it cannot be shown.
     const int ch = pcCharForCodePoint(code_point);
-    if (ch > 0) keys.push_back(static_cast<uint16_t>(ch));
+    keys.push_back(ch > 0 ? static_cast<uint16_t>(ch) : keys::kUnshowable);
   }
   return keys;
 }

@@ -19,8 +19,8 @@ namespace playden {
 // 0 when the press types a character (that comes as text input) or means nothing to the PC.
 uint16_t pcKeyForKeyDown(SDL_Scancode scancode, SDL_Keycode sym, uint16_t modifiers);
 
-// The key codes for typed text (UTF-8): one per character the PC character set holds; others
-// are dropped.
+// The key codes for typed text (UTF-8): one per character, keys::kUnshowable for a character the
+// PC character set lacks.
 std::vector<uint16_t> pcKeysForText(std::string_view utf8);
 
 // True for the window's own keys (Alt+Enter: full screen), which the programs never see.

@@ -40,9 +40,15 @@ std::string RealTimeHost::readWordFile(std::string_view bare_name) { return read
 
 bool RealTimeHost::hasWordFile(std::string_view bare_name) { return !findFileIgnoringCase(".", bare_name).empty(); }
 
-void RealTimeHost::writeWordFile(std::string_view bare_name, std::string_view bytes) {
-  writeFolderFile(".", bare_name, bytes);
+WordFileWritten RealTimeHost::writeWordFile(std::string_view bare_name, std::string_view bytes, WordFileWrite how) {
+  return writeFolderFile(".", bare_name, bytes, how);
 }
+
+std::string RealTimeHost::wordFileWriteFault(std::string_view bare_name) {
+  return folderFileWriteFault(".", bare_name);
+}
+
+void RealTimeHost::removeWordFileLeftovers() { removeNewFileLeftovers("."); }
 
 uint32_t RealTimeHost::timeOfDaySeed() {
   timespec ts{};

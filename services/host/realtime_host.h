@@ -49,7 +49,9 @@ class RealTimeHost : public HostInterface {
   // Word files come from the current folder, as a program started there expects.
   std::string readWordFile(std::string_view bare_name) override;
   bool hasWordFile(std::string_view bare_name) override;
-  void writeWordFile(std::string_view bare_name, std::string_view bytes) override;
+  WordFileWritten writeWordFile(std::string_view bare_name, std::string_view bytes, WordFileWrite how) override;
+  std::string wordFileWriteFault(std::string_view bare_name) override;
+  void removeWordFileLeftovers() override;
   void reportUnhandledError(const std::string& message) override;
 
   // Wakes the window's watchers when the screen or the speaker timeline changed since the last

@@ -25,10 +25,13 @@ EM_JS(void, js_file_copy, (const char* name, int length, char* out, int size), {
   const bytes = Module.playden.fileBytes(String.fromCharCode.apply(null, HEAPU8.subarray(name, name + length)));
   HEAPU8.set(bytes.subarray(0, size), out);
 });
-EM_JS(int, js_file_write, (const char* name, int length, const char* bytes, int size), {
+// Returns what became of the list (kPage* below).
+EM_JS(int, js_file_write, (const char* name, int length, const char* bytes, int size, int create_only), {
   return Module.playden.fileWrite(String.fromCharCode.apply(null, HEAPU8.subarray(name, name + length)),
-                                  HEAPU8.slice(bytes, bytes + size));
+                                  HEAPU8.slice(bytes, bytes + size), create_only != 0);
 });
+// Whether the running program holds unsaved work: the page then asks before the tab closes.
+EM_JS(void, js_unsaved_work, (int unsaved), { Module.playden.unsavedWork(unsaved != 0); });
 EM_JS(void, js_unhandled, (const char* message, int length),
       { Module.playden.unhandled(String.fromCharCode.apply(null, HEAPU8.subarray(message, message + length))); });
 // Returns to the browser until a key comes or `ms` pass (ms < 0: a key only). Asyncify unwinds the
@@ -41,6 +44,8 @@ namespace {
 // A program that polls without idling still gives the page its turn this often.
 constexpr int64_t kMaxRunWithoutYieldNs = 50'000'000;
 constexpr double kNsPerMs = 1e6;
+// What the page's fileWrite says became of a list.
+constexpr int kPageBackupKept = 0, kPageRefused = 1, kPageCreated = 2, kPageNameTaken = 3;
 }  // namespace
 
 WebHost::WebHost(std::span<const ProgramEntry* const> programs) : programs_(programs) {
@@ -93,6 +98,10 @@ void WebHost::sleepUntil(int64_t deadline_ns) {
 
 void WebHost::idleUntil(int64_t deadline_ns, IdleReason reason) {
   present();
+  if (const bool unsaved = console_.unsaved_work.load(std::memory_order_acquire) != 0; unsaved != unsaved_shown_) {
+    unsaved_shown_ = unsaved;
+    js_unsaved_work(unsaved ? 1 : 0);
+  }
   if (console_.quit_requested.load(std::memory_order_acquire)) return;
   if (reason == IdleReason::KeyPoll &&
       console_.key_head.load(std::memory_order_acquire) != console_.key_tail.load(std::memory_order_acquire)) {
@@ -132,14 +141,20 @@ bool WebHost::hasWordFile(std::string_view bare_name) {
   return js_file_size(bare_name.data(), static_cast<int>(bare_name.size())) >= 0;
 }
 
-void WebHost::writeWordFile(std::string_view bare_name, std::string_view bytes) {
-  if (js_file_write(bare_name.data(), static_cast<int>(bare_name.size()), bytes.data(),
-                    static_cast<int>(bytes.size())) != 0) {
-    // The page keeps the list for as long as it is open, and says how to keep it for good.
-    std::string detail(bare_name);
-    detail += ": the browser's storage is full or off";
-    throw RunError(error_code::kFileAccess, detail);
+WordFileWritten WebHost::writeWordFile(std::string_view bare_name, std::string_view bytes, WordFileWrite how) {
+  const int result = js_file_write(bare_name.data(), static_cast<int>(bare_name.size()), bytes.data(),
+                                   static_cast<int>(bytes.size()), how == WordFileWrite::CreateOnly ? 1 : 0);
+  std::string detail(bare_name);
+  switch (result) {
+    case kPageBackupKept: return WordFileWritten::BackupKept;
+    case kPageCreated: return WordFileWritten::Created;
+    case kPageNameTaken: detail += " already exists"; break;
+    default:
+      // The page keeps the list, and says how to keep it for good.
+      detail += ": the browser's storage is full or off";
+      break;
   }
+  throw RunError(error_code::kFileAccess, detail);
 }
 
 void WebHost::reportUnhandledError(const std::string& message) {

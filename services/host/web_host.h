@@ -47,7 +47,7 @@ class WebHost : public HostInterface {
   // samples built into the page.
   std::string readWordFile(std::string_view bare_name) override;
   bool hasWordFile(std::string_view bare_name) override;
-  void writeWordFile(std::string_view bare_name, std::string_view bytes) override;
+  WordFileWritten writeWordFile(std::string_view bare_name, std::string_view bytes, WordFileWrite how) override;
   void reportUnhandledError(const std::string& message) override;
 
  private:
@@ -63,6 +63,7 @@ class WebHost : public HostInterface {
   int64_t last_yield_ns_ = 0;
   uint32_t key_waits_ = 0;
   uint32_t presented_seq_ = 0;  // the screen last drawn on the page
+  bool unsaved_shown_ = false;  // what the page was last told of the program's unsaved work
   Frame frame_;
   std::vector<uint32_t> rgba_;
   SpeakerRingReader speaker_reader_;

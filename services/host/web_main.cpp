@@ -8,6 +8,7 @@
 #include "programs/program_table.h"
 #include "services/charset.h"
 #include "services/host/web_host.h"
+#include "services/keys.h"
 
 EM_JS(void, js_ended, (), { Module.playden.ended(); });
 
@@ -19,7 +20,11 @@ extern "C" {
 // A key from the page: a PC key code, or with `code_point` set the character typed, in the PC
 // character set (dropped when the PC has no such character). Returns whether it was taken.
 EMSCRIPTEN_KEEPALIVE int web_key(int key, int code_point) {
-  if (code_point > 0) key = playden::pcCharForCodePoint(static_cast<uint32_t>(code_point));
+  if (code_point > 0) {
+    // A letter the PC set lacks still reaches the program, which can say that it cannot be shown.
+    key = playden::pcCharForCodePoint(static_cast<uint32_t>(code_point));
+    if (key <= 0) key = playden::keys::kUnshowable;
+  }
   if (g_host == nullptr || key <= 0 || key > 0xFFFF) return 0;
   return g_host->typeKey(static_cast<uint16_t>(key)) ? 1 : 0;
 }

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "services/host/child_rules.h"
 #include "services/host/key_map.h"
 #include "services/host/screen_layout.h"
 #include "services/host/speaker_audio.h"
@@ -230,6 +231,13 @@ void WindowHost::toggleFullScreen() {
 
 void WindowHost::beginQuit() {
   if (quitting_) return;
+  // A program with unsaved work asks what to do with it, in the window, and ends everything
+  // itself when it may; the window stays until then. A window destroyed from outside can ask
+  // nothing.
+  if (!windowDestroyedFromOutside() && closeAsksProgram(console_)) {
+    typeKey(console_, keys::kClose);
+    return;
+  }
   quitting_ = true;
   hold_ended_ = true;
   quit_deadline_ns_ = monotonicNs() + kQuitDeadlineNs;

@@ -2,7 +2,6 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -48,41 +47,6 @@ bool makeFolders(const WordFolderPlace& place, std::string& error) {
   return true;
 }
 
-// Removes what a start that was killed while writing a sample left behind; a start still running
-// keeps its own.
-void removeLeftovers(const std::string& folder) {
-  DIR* dir = opendir(folder.c_str());
-  if (dir == nullptr) return;
-  while (const dirent* entry = readdir(dir)) {
-    const long pid = newFileWriter(entry->d_name);
-    if (pid > 0 && kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) {
-      unlink((folder + "/" + entry->d_name).c_str());
-    }
-  }
-  closedir(dir);
-}
-
-// Moves `temporary` to `to` unless something stands there by now: a parent's file that appeared
-// meanwhile is never overwritten. File systems without an exclusive rename take a hard link.
-enum class Placed { Done, AlreadyThere, Failed };
-Placed placeNew(const std::string& temporary, const std::string& to) {
-  int result = renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE);
-  if (result != 0 && (errno == EINVAL || errno == ENOSYS || errno == ENOTSUP)) {
-    result = link(temporary.c_str(), to.c_str());
-    if (result == 0 || errno == EEXIST) {
-      const int saved = errno;
-      unlink(temporary.c_str());
-      errno = saved;
-    }
-  }
-  if (result == 0) return Placed::Done;
-  const bool there = errno == EEXIST;
-  const int saved = errno;
-  unlink(temporary.c_str());
-  errno = saved;
-  return there ? Placed::AlreadyThere : Placed::Failed;
-}
-
 // An empty regular file holds no list: nobody's work is lost by putting the sample there.
 bool isEmptyFile(const std::string& path) {
   struct stat info {};
@@ -109,7 +73,7 @@ WordFolderPlace userWordFolder(const char* xdg_data_home, const char* home, std:
 WordFolderReport fillWordFolder(const WordFolderPlace& place, const std::string& samples) {
   WordFolderReport report;
   if (!makeFolders(place, report.error)) return report;
-  removeLeftovers(place.folder);
+  removeNewFileLeftovers(place.folder);
   DIR* dir = opendir(samples.c_str());
   if (dir == nullptr) {
     report.missing.push_back("every sample: no sample word files in " + samples + ": " + reason());

@@ -352,8 +352,8 @@ TEST(KeyCodes, TypedTextGivesPcCharacters) {
   EXPECT_EQ(pcKeysForText("G"), std::vector<uint16_t>{'G'});
   EXPECT_EQ(pcKeysForText("@ "), (std::vector<uint16_t>{'@', ' '}));
   EXPECT_EQ(pcKeysForText("é"), std::vector<uint16_t>{130});
-  // No PC character: dropped, the others kept.
-  EXPECT_EQ(pcKeysForText("a€b"), (std::vector<uint16_t>{'a', 'b'}));
+  // No PC character: a code that says so, for the program to tell the user.
+  EXPECT_EQ(pcKeysForText("a€b"), (std::vector<uint16_t>{'a', keys::kUnshowable, 'b'}));
   EXPECT_EQ(pcKeysForText("\xff"), std::vector<uint16_t>{});
 }
 

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -214,6 +215,11 @@ TEST(WordEdit, AMissingFileIsNewAndTakesTheSampleListWithOneKey) {
   EXPECT_FALSE(fs::exists(fs::path(folder.path()) / "TILE4.BAK")) << "a new file has no old list to keep";
 }
 
+void writeLevelOne(const std::string& path) {
+  std::ofstream out(path);
+  for (const std::string& word : tilehunt_test::levelWords(1)) out << word << "\r\n";
+}
+
 TEST(WordEdit, FilesItCannotUseAreSaidAndLeftAsTheyWere) {
   const struct {
     const char* what;
@@ -224,6 +230,20 @@ TEST(WordEdit, FilesItCannotUseAreSaidAndLeftAsTheyWere) {
        "TILE1.WRD is a pipe, not a word file. Nothing will be written."},
       {"a folder", [](const std::string& f) { fs::create_directory(f + "/TILE1.WRD"); },
        "TILE1.WRD is a folder, not a word file. Nothing will be written."},
+      // Said as it opens, before anything is typed that could not be saved; the games still
+      // read both.
+      {"a read-only file",
+       [](const std::string& f) {
+         writeLevelOne(f + "/TILE1.WRD");
+         chmod((f + "/TILE1.WRD").c_str(), 0444);
+       },
+       "TILE1.WRD is read-only.  Nothing will be written."},
+      {"a link",
+       [](const std::string& f) {
+         writeLevelOne(f + "/list.txt");
+         fs::create_symlink("list.txt", f + "/TILE1.WRD");
+       },
+       "TILE1.WRD is a link, not a word file. Nothing will be written."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -261,7 +281,6 @@ TEST(WordEdit, AFileOrFolderThatCannotBeWrittenKeepsTheOldFileAndTheEditsOnScree
     bool whole_folder;
     const char* said_start;
   } cases[] = {
-      {"a read-only file", false, "Not saved: TILE1.WRD is read-only."},  // root too is refused
       {"a read-only folder", true, "Not saved: TILE1.WRD: "},
   };
   for (const auto& c : cases) {
