@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -63,6 +64,11 @@ std::string output(const std::string& command) {
   for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) text.append(buffer, n);
   pclose(pipe);
   return text;
+}
+
+std::string readAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 bool haveTool(const std::string& tool) { return std::system(("command -v " + tool + " >/dev/null 2>&1").c_str()) == 0; }
@@ -158,6 +164,8 @@ class Program {
     return status_;
   }
   bool running() { return !waitExit(0); }
+  // A signal to the program itself, as a session ending or `kill` sends it.
+  void signal(int number) const { kill(pid_, number); }
 
   // Processes of its session that still run (zombies handed to the system are not counted).
   std::vector<pid_t> leftBehind() const {
@@ -636,6 +644,54 @@ TEST_F(WindowEndToEnd, TileEditChangesAWordInItsWindowAndF2SavesIt) {
   EXPECT_EQ(words[2], "zebra");
   EXPECT_TRUE(std::filesystem::exists(folder + "/TILE1.BAK")) << "the old list is kept";
   std::filesystem::remove_all(folder);
+}
+
+// Closing the editor's window, or asking its process to end, with a word typed and not saved:
+// the editor asks as Esc does, and the answer decides what the file holds.
+TEST_F(WindowEndToEnd, ClosingTheEditorWithUnsavedWorkAsksAndTheAnswerDecides) {
+  if (access((kBinDir + "/TILEEDIT").c_str(), X_OK) != 0) GTEST_SKIP() << "TILEEDIT is not built";
+  const struct {
+    const char* how;
+    int signal;  // 0: the window's close button
+    const char* answer;
+    bool saved;
+  } cases[] = {
+      {"the close button, then Y", 0, "y", true},
+      {"SIGTERM, then N", SIGTERM, "n", false},
+      {"SIGHUP (the terminal closed), then Y", SIGHUP, "y", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.how);
+    char folder_template[] = "/tmp/playden-e2e-words-XXXXXX";
+    const std::string folder = mkdtemp(folder_template);
+    std::filesystem::copy_file(kWordsDir + "/TILE1.WRD", folder + "/TILE1.WRD");
+    const std::string before = readAll(folder + "/TILE1.WRD");
+    {
+      Program editor({kBinDir + "/TILEEDIT", "1"}, folder);
+      const auto window = findWindow("TILEEDIT");
+      ASSERT_TRUE(window) << "no window; standard error: " << editor.errors();
+      ASSERT_TRUE(waitFor(*window, 320, [](const Screen& s) { return s.shows(kCyan, "F2 saves, Esc leaves"); }));
+      press(*window, "o w l Return");
+      ASSERT_TRUE(
+          waitFor(*window, 320, [](const Screen& s) { return s.row(4, kBrightCyan).rfind("  1 owl", 0) == 0; }));
+      if (c.signal == 0) {
+        ASSERT_TRUE(sendCloseRequest(std::strtoul(window->id.c_str(), nullptr, 10)));
+      } else {
+        editor.signal(c.signal);
+      }
+      ASSERT_TRUE(waitFor(*window, 320, [](const Screen& s) { return s.row(20, kMagenta) == "Save changes? (Y/N)"; }))
+          << "closing did not ask";
+      EXPECT_TRUE(editor.running()) << "the editor ended without asking";
+      press(*window, c.answer);
+      EXPECT_EQ(editor.waitExit(10), std::optional<int>(0));
+    }
+    const std::string after = readAll(folder + "/TILE1.WRD");
+    EXPECT_EQ(after.rfind("owl", 0) == 0, c.saved) << after.substr(0, 20);
+    if (!c.saved) {
+      EXPECT_EQ(after, before);
+    }
+    std::filesystem::remove_all(folder);
+  }
 }
 
 TEST_F(WindowEndToEnd, ClosingTheWindowOrDestroyingItFromOutsideEndsTheLauncherAndItsChild) {
