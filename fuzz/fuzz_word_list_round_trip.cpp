@@ -50,8 +50,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     check(itemsOf(saved) == changed, "the saved file reads back as the items given");
     const std::size_t ctrl_z = bytes.find('\x1a');
     if (ctrl_z != std::string_view::npos && layout.utf8()) {
-      check(saved.size() >= size - ctrl_z && saved.compare(saved.size() - (size - ctrl_z), std::string::npos,
-                                                           bytes.substr(ctrl_z)) == 0,
+      check(saved.size() >= size - ctrl_z &&
+                saved.compare(saved.size() - (size - ctrl_z), std::string::npos, bytes.substr(ctrl_z)) == 0,
             "what follows a Ctrl-Z is kept as it was");
     }
   }
