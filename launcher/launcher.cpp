@@ -1,6 +1,7 @@
 #include "launcher/launcher.h"
 
 #include <string_view>
+#include <vector>
 
 #include "playden_version.h"
 #include "services/charset.h"
@@ -88,6 +89,18 @@ void Launcher::drawMenu() {
   for (int n = 1; n <= half; ++n) sv_.printText(upper_letter_[n - 1] + " ", false);
   sv_.cursor(kSecondLettersRow, start_column);
   for (int n = half + 1; n <= kEntryCount; ++n) sv_.printText(upper_letter_[n - 1] + " ", false);
+  // A tap on a letter (or a click) starts its activity, as its key does; a letter and the blank
+  // after it are its place. The key row offers the letters and the quit keys.
+  std::vector<uint16_t> offered;
+  for (int n = 1; n <= kEntryCount; ++n) {
+    const auto key = static_cast<uint16_t>(static_cast<uint8_t>(upper_letter_[n - 1][0]));
+    const int row = n <= half ? kFirstLettersRow : kSecondLettersRow;
+    sv_.touchCells(row, start_column + 2 * ((n - 1) % half), 2, key);
+    offered.push_back(key);
+  }
+  offered.push_back(keys::kPlus);
+  offered.push_back(keys::kEsc);
+  sv_.offerKeys(offered);
   sv_.cursor(kQuitRow, kQuitColumn);
   sv_.printText(" '+' or Esc to quit");
 
@@ -145,6 +158,8 @@ void Launcher::closingScreen() {
   printFrameLine(" └", across, "┘");
   sv_.cursor(kVersionRow, 1);
   sv_.printText(std::string(" Version ") + kVersion + "       .....   press a key when ready", false);
+  sv_.touchAnywhere(keys::kSpace);
+  sv_.offerKeys({keys::kSpace});
   sv_.waitKey();
   sv_.end();
 }

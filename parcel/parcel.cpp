@@ -104,6 +104,8 @@ void Parcel::startUp() {
   loadTables();
   sv_.printText("");
   sv_.printText("       Press any key to start!");
+  sv_.touchAnywhere(keys::kSpace);
+  sv_.offerKeys({keys::kSpace});
   sv_.waitKey();  // any key starts, '+' and Esc included
   sv_.clearScreen();
   beam_flag_ = true;
@@ -209,7 +211,21 @@ void Parcel::informationLines() {
   sv_.printText("Power current: ", false);
   sv_.printNumber(current_power_);
   sv_.cursor(kHelpRow, kInfoColumn);
-  sv_.printText("Spacebar = power; 'G' = Go; '+' = quit");
+  constexpr std::string_view kHelp = "Spacebar = power; 'G' = Go; '+' = quit";
+  sv_.printText(kHelp);
+  // A tap on each part of the help line (or a click) is its key.
+  sv_.clearTouchAreas();
+  touchPart(kHelpRow, kHelp, "Spacebar = power", keys::kSpace);
+  touchPart(kHelpRow, kHelp, "'G' = Go", kSendKey);
+  touchPart(kHelpRow, kHelp, "'+' = quit", keys::kPlus);
+  sv_.offerKeys({keys::kSpace, kSendKeyShifted, keys::kPlus, keys::kEsc});
+}
+
+void Parcel::touchPart(int row, std::string_view line, std::string_view part, uint16_t key) {
+  const std::size_t at = line.find(part);
+  if (at != std::string_view::npos) {
+    sv_.touchCells(row, kInfoColumn + static_cast<int>(at), static_cast<int>(part.size()), key);
+  }
 }
 
 void Parcel::markerBlink(int draws) {
@@ -228,6 +244,10 @@ void Parcel::stateChooser() {
   sv_.printText("Press spacebar to change state", false);
   sv_.cursor(kHelpRow, kInfoColumn);
   sv_.printText("Press 'G' when ready                  ", false);
+  sv_.clearTouchAreas();
+  sv_.touchCells(kCurrentRow, kInfoColumn, 30, keys::kSpace);
+  sv_.touchCells(kHelpRow, kInfoColumn, 20, kSendKey);
+  sv_.offerKeys({keys::kSpace, kSendKeyShifted});
   sv_.flushKeyboard();
   showChosenState();
   for (;;) {

@@ -64,6 +64,8 @@ class Parcel {
   void turnSetUp();
   int powerNeeded() const;
   void informationLines();
+  // Names the cells of `part` in `line`, printed at (row, kInfoColumn), as the place of `key`.
+  void touchPart(int row, std::string_view line, std::string_view part, uint16_t key);
   void markerBlink(int draws);
   void stateChooser();
   void showChosenState();

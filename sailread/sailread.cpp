@@ -139,7 +139,11 @@ void Sailread::loadWalkerFrames() {
 void Sailread::waitForFirstKey() {
   // Keys typed while the title was built are dropped; any key then starts, the quit keys too.
   sv_.flushKeyboard();
+  sv_.touchAnywhere(keys::kSpace);
+  sv_.offerKeys({keys::kSpace});
   sv_.waitKey();
+  sv_.clearTouchAreas();
+  sv_.offerKeys({keys::kPlus, keys::kSpace, keys::kEsc});
 }
 
 // --- The drill ------------------------------------------------------------------------------

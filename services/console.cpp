@@ -34,6 +34,10 @@ void resetConsole(Console& console) {
   std::memset(console.speaker, 0, sizeof console.speaker);
   console.quit_requested.store(0);
   console.unsaved_work.store(0);
+  console.touch_area_count.store(0);
+  console.offered_key_count.store(0);
+  console.text_entry.store(0);
+  console.touch_seq.store(0);
 }
 
 uint8_t textAttribute(const Console& console) {

@@ -35,6 +35,8 @@ struct SpeakerEvent {
   uint32_t pit_divisor;
 };
 constexpr int kSpeakerRingSize = 512;
+constexpr int kMaxTouchAreas = 48;
+constexpr int kMaxOfferedKeys = 48;
 
 struct Console {
   static constexpr uint32_t kMagic = 0x4e454450;  // "PDEN"
@@ -83,6 +85,20 @@ struct Console {
   // Nonzero while the running program holds work that ending it now would lose (an edited list
   // not yet saved): closing the window then asks it (keys::kClose) instead of ending it.
   std::atomic<uint32_t> unsaved_work;
+
+  // What a touch screen or a mouse may do on the screen now, set by the program (Services::
+  // touchCells and the like) and read by the hosts: the places a tap or click types a key at,
+  // in pixels of the screen as drawn (640 across on the 80-column screen, else 320), each as
+  // x | y << 16, width | height << 16, key; the keys a touch screen's key row offers (none: the
+  // host's own choice); and the text cells a word is typed into (row | column << 8 | cells << 16,
+  // from 1; 0: none), over which a touch screen shows a field that opens its keyboard.
+  std::atomic<uint32_t> touch_area_count;
+  std::atomic<uint32_t> touch_areas[kMaxTouchAreas][3];
+  std::atomic<uint32_t> offered_key_count;
+  std::atomic<uint32_t> offered_keys[kMaxOfferedKeys];
+  std::atomic<uint32_t> text_entry;
+  // Bumped after each change of the above.
+  std::atomic<uint32_t> touch_seq;
 };
 
 static_assert(std::is_standard_layout_v<Console>);

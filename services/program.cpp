@@ -141,6 +141,10 @@ int runProgram(HostInterface& host, BuiltinData data, const std::function<void(S
     ~LeaveNothingBehind() {
       sound.cut();
       console.unsaved_work.store(0, std::memory_order_release);
+      console.touch_area_count.store(0, std::memory_order_release);
+      console.offered_key_count.store(0, std::memory_order_release);
+      console.text_entry.store(0, std::memory_order_release);
+      console.touch_seq.fetch_add(1, std::memory_order_release);
     }
   } leave_nothing_behind{soundOf(services), host.console()};
   try {

@@ -64,6 +64,7 @@ void Services::clearScreen() {
   console_.cursor_row = 0;
   console_.cursor_col = 0;
   touchScreen();
+  clearTouchAreas();  // a new screen names its own places
 }
 
 void Services::cursor(int row, int column) {

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <span>
 #include <string>
@@ -73,6 +74,24 @@ class Services {
   // Polls until a key comes; its code.
   uint16_t waitKey();
   void flushKeyboard();
+
+  // --- Taps and clicks ------------------------------------------------------------------
+  // A tap on a touch screen, or a mouse click, on these text cells (row and column from 1) types
+  // `key`; on the graphics screen the cells are the 8 x 8 pixel cells of the text there.
+  void touchCells(int row, int column, int cells, uint16_t key);
+  // The same for a box of pixels of the graphics screen.
+  void touchPixels(int x, int y, int width, int height, uint16_t key);
+  // Anywhere on the screen ("press a key"), where no other place is named.
+  void touchAnywhere(uint16_t key);
+  // No place types a key any more; every new screen (clearScreen) starts so.
+  void clearTouchAreas();
+  // The keys a touch screen's key row offers while the program takes them (none: the host's own
+  // row); each call replaces the last.
+  void offerKeys(std::initializer_list<uint16_t> keys);
+  void offerKeys(std::span<const uint16_t> keys);
+  // A word is typed into these text cells: a touch screen shows a field over them that opens its
+  // own keyboard. cells 0: none.
+  void textEntry(int row, int column, int cells);
 
   // --- Clock and waits ------------------------------------------------------------------
   uint8_t tickByte();

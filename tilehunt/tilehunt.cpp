@@ -86,7 +86,9 @@ void Tilehunt::run() {
     loadPictures();
     showPrompt();
     // The first key only starts the game: the keyboard is not flushed first, so a key pressed
-    // while the pictures loaded counts, and "+" or Esc do not quit here.
+    // while the pictures loaded counts, and "+" or Esc do not quit here. A tap anywhere is one.
+    sv_.touchAnywhere(keys::kSpace);
+    sv_.offerKeys({keys::kSpace});
     sv_.waitKey();
     sv_.clearScreen();
     for (;;) game();
@@ -269,7 +271,14 @@ void Tilehunt::longPause() { sv_.tickCounterWait(kLongPauseTicks); }
 // --- The board ------------------------------------------------------------------------------
 
 void Tilehunt::drawClosedBoard() {
-  for (int n = 1; n <= kBoxes; ++n) closeBox(n);
+  // A tap on a box (or a click) chooses it, as its digit does.
+  sv_.clearTouchAreas();
+  for (int n = 1; n <= kBoxes; ++n) {
+    closeBox(n);
+    sv_.touchPixels(kBoxPlace[n - 1].x, kBoxPlace[n - 1].y, tilehunt_art::kBoxWidth, tilehunt_art::kBoxHeight,
+                    static_cast<uint16_t>('0' + n));
+  }
+  sv_.offerKeys({'1', '2', '3', '4', keys::kPlus, keys::kEsc});
 }
 
 void Tilehunt::openBox(int n) {

@@ -370,6 +370,7 @@
       fileBytes: (name) => bytesOf(wordFile(name)),
       fileWrite: writeWordFile,
       unsavedWork: (unsaved) => { state.unsavedWork = unsaved; },
+      touch: (keys, entry) => { state.touch = { keys, entry }; },
       unhandled: (message) => state.errors.push(message),
       ended: () => {
         $('again').hidden = false;

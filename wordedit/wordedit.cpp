@@ -91,6 +91,7 @@ void WordEdit::run() {
   say(opening_message_);
   for (;;) {
     sv_.setUnsavedWork(hasUnsavedWork());
+    offerTouchKeys();
     const uint16_t key = sv_.waitKey();
     if (key == keys::kClose) {
       // The window is closing: the word being typed is kept, and the list is asked about as for Esc.
@@ -136,6 +137,7 @@ int WordEdit::askLevel() {
   sv_.setTextColours(kTextColour, kBackground, kBorder);
   sv_.cursor(kAskRow, 2);
   sv_.printText("Which level's list, 1 to 4? (Esc: none)", false);
+  sv_.offerKeys({'1', '2', '3', '4', keys::kEsc});
   for (;;) {
     const uint16_t key = sv_.waitKey();
     if (key >= '1' && key <= '0' + kLevels) return key - '0';
@@ -447,6 +449,17 @@ void WordEdit::moveTo(int slot) {
   drawEditLine();
 }
 
+void WordEdit::offerTouchKeys() {
+  // While a word is typed, a touch screen's own keyboard types it, in a field over the word.
+  if (editing_) {
+    sv_.textEntry(kEditRow, kEditWordColumn, kEditWordCells);
+    sv_.offerKeys({keys::kEnter, keys::kEsc, keys::kBackspace, keys::kLeft, keys::kRight});
+  } else {
+    sv_.textEntry(0, 0, 0);
+    sv_.offerKeys({keys::kUp, keys::kDown, keys::kLeft, keys::kRight, keys::kEnter, keys::kF2, keys::kF3, keys::kEsc});
+  }
+}
+
 bool WordEdit::hasUnsavedWork() const {
   return changed_ || (editing_ && words_[static_cast<std::size_t>(current_)] != before_edit_);
 }
@@ -454,6 +467,7 @@ bool WordEdit::hasUnsavedWork() const {
 bool WordEdit::mayLeave() {
   if (!changed_) return true;
   say("Save changes? (Y/N)");
+  sv_.offerKeys({'Y', 'N', keys::kEsc});
   for (;;) {
     const uint16_t key = sv_.waitKey();
     if (key == 'y' || key == 'Y') return save();
@@ -557,6 +571,7 @@ bool WordEdit::resolveConflict(const std::string& bytes) {
   const std::string beside = std::string(edition_.file_stem) + std::to_string(level_) + ".NEW";
   say(fileName() + " was changed by another program.");
   drawHelp("R loads it (your changes are lost)", "N saves yours as " + beside + ", Esc: back");
+  sv_.offerKeys({'R', 'N', keys::kEsc});
   for (;;) {
     const uint16_t key = sv_.waitKey();
     if (key == 'r' || key == 'R') {

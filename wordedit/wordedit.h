@@ -73,6 +73,8 @@ class WordEdit {
   void stopEditing(bool keep);
   void moveTo(int slot);
   void putInSamples();
+  // What a touch screen offers now: its keyboard while a word is typed, else the editor's keys.
+  void offerTouchKeys();
   // Whether anything typed would be lost by ending now.
   bool hasUnsavedWork() const;
   // True when the editor may end: nothing unsaved, or the user said so.

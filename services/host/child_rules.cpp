@@ -1,6 +1,8 @@
 #include "services/host/child_rules.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -10,6 +12,40 @@
 namespace playden {
 
 bool closeAsksProgram(const Console& console) { return console.unsaved_work.load(std::memory_order_acquire) != 0; }
+
+uint16_t touchedKey(const Console& console, int x, int y) {
+  // The smallest place that holds the point: a place named inside another (a box on a screen
+  // that any tap starts) is the one meant.
+  const uint32_t count = std::min<uint32_t>(console.touch_area_count.load(std::memory_order_acquire), kMaxTouchAreas);
+  uint16_t key = keys::kNone;
+  int64_t smallest = INT64_MAX;
+  for (uint32_t i = 0; i < count; ++i) {
+    const uint32_t at = console.touch_areas[i][0].load(std::memory_order_relaxed);
+    const uint32_t size = console.touch_areas[i][1].load(std::memory_order_relaxed);
+    const int left = static_cast<int>(at & 0xFFFF), top = static_cast<int>(at >> 16);
+    const int width = static_cast<int>(size & 0xFFFF), height = static_cast<int>(size >> 16);
+    const int64_t area = int64_t{width} * height;
+    if (x >= left && x < left + width && y >= top && y < top + height && area < smallest) {
+      smallest = area;
+      key = static_cast<uint16_t>(console.touch_areas[i][2].load(std::memory_order_relaxed));
+    }
+  }
+  return key;
+}
+
+std::vector<uint16_t> offeredKeys(const Console& console) {
+  const uint32_t count = std::min<uint32_t>(console.offered_key_count.load(std::memory_order_acquire), kMaxOfferedKeys);
+  std::vector<uint16_t> keys;
+  for (uint32_t i = 0; i < count; ++i) {
+    keys.push_back(static_cast<uint16_t>(console.offered_keys[i].load(std::memory_order_relaxed)));
+  }
+  return keys;
+}
+
+TextEntry textEntry(const Console& console) {
+  const uint32_t entry = console.text_entry.load(std::memory_order_acquire);
+  return {static_cast<int>(entry & 0xFF), static_cast<int>((entry >> 8) & 0xFF), static_cast<int>(entry >> 16)};
+}
 
 std::string commandNotFound(std::string_view name) {
   std::string text = "sh: 1: ";

@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "services/host/host_layer.h"
 #include "services/host_interface.h"
@@ -19,6 +20,18 @@ namespace playden {
 // than ending it: it holds unsaved work (Services::setUnsavedWork). The host then types
 // keys::kClose as it types any key; otherwise it ends every program on the console.
 bool closeAsksProgram(const Console& console);
+
+// --- Taps and clicks, as the program named them (Services::touchCells and the like) -------------
+// The key a tap or click at (x, y), in pixels of the screen as drawn (Frame), types: the first
+// place named that holds the point, or keys::kNone.
+uint16_t touchedKey(const Console& console, int x, int y);
+// The keys a touch screen's key row offers now (empty: the host's own row).
+std::vector<uint16_t> offeredKeys(const Console& console);
+// The text cells a word is typed into now; cells 0: none.
+struct TextEntry {
+  int row = 0, column = 0, cells = 0;
+};
+TextEntry textEntry(const Console& console);
 
 // A child that fails leaves its last screen up this long, or until a key (which is used up).
 constexpr int64_t kFailedChildHoldNs = 3'000'000'000;

@@ -184,6 +184,23 @@ void HeadlessHost::removeWordFileLeftovers() {
   if (!directory_.empty()) removeNewFileLeftovers(directory_);
 }
 
+bool HeadlessHost::tap(int x, int y) {
+  const uint16_t key = touchedKey(*console_, x, y);
+  if (key == keys::kNone) return false;
+  type(key);
+  return true;
+}
+
+bool HeadlessHost::tapText(const std::string& text) {
+  const std::string wanted = pc(text);
+  for (int row = 1; row <= kTextRows; ++row) {
+    if (const std::size_t at = rowText(row).find(wanted); at != std::string::npos) {
+      return tap(static_cast<int>(at) * kCellSize + kCellSize / 2, (row - 1) * kCellSize + kCellSize / 2);
+    }
+  }
+  return false;
+}
+
 void HeadlessHost::closeWindow() {
   if (closeAsksProgram(*console_)) {
     type(keys::kClose);

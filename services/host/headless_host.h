@@ -52,6 +52,11 @@ class HeadlessHost : public HostInterface {
   double time_limit_seconds = 3600;
 
   void type(uint16_t key);
+  // A tap on the screen at (x, y), in pixels of the screen as drawn: the key the program named
+  // for that place is typed. False when it named none there.
+  bool tap(int x, int y);
+  // A tap on the middle of the first cell of `text` where it stands on the screen.
+  bool tapText(const std::string& text);
   // As the window's close button: a program holding unsaved work is asked (keys::kClose), any
   // other ends at its next polling point.
   void closeWindow();

@@ -30,6 +30,11 @@ EM_JS(int, js_file_write, (const char* name, int length, const char* bytes, int 
   return Module.playden.fileWrite(String.fromCharCode.apply(null, HEAPU8.subarray(name, name + length)),
                                   HEAPU8.slice(bytes, bytes + size), create_only != 0);
 });
+// What the program offers a touch screen: the keys of the key row (none: the page's own row), and
+// the text cells a word is typed into (cells 0: none).
+EM_JS(void, js_touch, (const uint16_t* keys, int count, int row, int column, int cells), {
+  Module.playden.touch(Array.from(HEAPU16.subarray(keys >> 1, (keys >> 1) + count)), {row, column, cells});
+});
 // Whether the running program holds unsaved work: the page then asks before the tab closes.
 EM_JS(void, js_unsaved_work, (int unsaved), { Module.playden.unsavedWork(unsaved != 0); });
 EM_JS(void, js_unhandled, (const char* message, int length),
@@ -69,6 +74,11 @@ int WebHost::run(const std::string& command_line) {
   return status;
 }
 
+bool WebHost::touch(int x, int y) {
+  const uint16_t key = touchedKey(console_, x, y);
+  return key != keys::kNone && typeKey(key);
+}
+
 bool WebHost::typeKey(uint16_t key) { return pushKey(console_, key); }
 
 void WebHost::present() {
@@ -98,6 +108,12 @@ void WebHost::sleepUntil(int64_t deadline_ns) {
 
 void WebHost::idleUntil(int64_t deadline_ns, IdleReason reason) {
   present();
+  if (const uint32_t seq = console_.touch_seq.load(std::memory_order_acquire); seq != touch_seq_shown_) {
+    touch_seq_shown_ = seq;
+    const std::vector<uint16_t> keys = offeredKeys(console_);
+    const TextEntry entry = textEntry(console_);
+    js_touch(keys.data(), static_cast<int>(keys.size()), entry.row, entry.column, entry.cells);
+  }
   if (const bool unsaved = console_.unsaved_work.load(std::memory_order_acquire) != 0; unsaved != unsaved_shown_) {
     unsaved_shown_ = unsaved;
     js_unsaved_work(unsaved ? 1 : 0);

@@ -32,6 +32,8 @@ class WebHost : public HostInterface {
 
   // A key from the page: false when the keyboard buffer is full and the key was dropped.
   bool typeKey(uint16_t key);
+  // A tap at (x, y) in pixels of the screen as drawn: the key the program named there, if any.
+  bool touch(int x, int y);
   // Times a program went to sleep with nothing to wait for but a key: a test types then.
   uint32_t keyWaits() const { return key_waits_; }
 
@@ -63,7 +65,9 @@ class WebHost : public HostInterface {
   int64_t last_yield_ns_ = 0;
   uint32_t key_waits_ = 0;
   uint32_t presented_seq_ = 0;  // the screen last drawn on the page
-  bool unsaved_shown_ = false;  // what the page was last told of the program's unsaved work
+  bool unsaved_shown_ = false;
+  uint32_t touch_seq_shown_ = UINT32_MAX;  // the touch state the page was last told of  // what the page was last told
+                                           // of the program's unsaved work
   Frame frame_;
   std::vector<uint32_t> rgba_;
   SpeakerRingReader speaker_reader_;

@@ -29,6 +29,8 @@ EMSCRIPTEN_KEEPALIVE int web_key(int key, int code_point) {
   return g_host->typeKey(static_cast<uint16_t>(key)) ? 1 : 0;
 }
 
+EMSCRIPTEN_KEEPALIVE int web_touch(int x, int y) { return g_host != nullptr && g_host->touch(x, y) ? 1 : 0; }
+
 EMSCRIPTEN_KEEPALIVE uint32_t web_key_waits() { return g_host == nullptr ? 0 : g_host->keyWaits(); }
 }
 

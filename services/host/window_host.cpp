@@ -262,6 +262,17 @@ void WindowHost::handleKey(const SDL_KeyboardEvent& key) {
   }
 }
 
+void WindowHost::handleClick(int x, int y) {
+  int width = 0, height = 0;
+  SDL_GetWindowSize(window_, &width, &height);
+  const ScreenArea area = screenArea(width, height);
+  if (area.width <= 0 || area.height <= 0 || frame_.width <= 0) return;
+  const int frame_x = static_cast<int>(int64_t{x - area.x} * frame_.width / area.width);
+  const int frame_y = static_cast<int>(int64_t{y - area.y} * frame_.height / area.height);
+  if (frame_x < 0 || frame_y < 0 || frame_x >= frame_.width || frame_y >= frame_.height) return;
+  if (const uint16_t key = touchedKey(console_, frame_x, frame_y); key != keys::kNone) typeKey(console_, key);
+}
+
 void WindowHost::handle(const SDL_Event& event) {
   switch (event.type) {
     case SDL_QUIT: beginQuit(); return;
@@ -274,6 +285,10 @@ void WindowHost::handle(const SDL_Event& event) {
       }
       return;
     case SDL_KEYDOWN: handleKey(event.key); return;
+    case SDL_MOUSEBUTTONDOWN:
+      // A click (or a touch, which SDL also reports as a click) where the program named a key.
+      if (event.button.button == SDL_BUTTON_LEFT && !program_ended_) handleClick(event.button.x, event.button.y);
+      return;
     case SDL_TEXTINPUT:
       // With the left Alt held a key stands for Alt plus its scan code, sent on the key press.
       if (program_ended_ || (SDL_GetModState() & KMOD_LALT)) return;

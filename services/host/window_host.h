@@ -46,6 +46,8 @@ class WindowHost {
   void handle(const SDL_Event& event);
   void handleKey(const SDL_KeyboardEvent& key);
   void beginQuit();
+  // A click at (x, y) of the window: the key the program named for that place.
+  void handleClick(int x, int y);
   void present();
   bool redrawDue() const;
   int msUntilRedraw() const;
