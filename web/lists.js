@@ -67,9 +67,9 @@ self.playdenLists = function (page) {
     if (createOnly && before !== null) return kNameTaken;
     const kept = (before === null || storageSet(kStoragePrefix + stem(name) + '.BAK', before)) &&
       storageSet(kStoragePrefix + name, text);
-    showLists();
     if (kept) {
       release(name);
+      showLists();
       return before === null ? kCreated : kBackupKept;
     }
     hold(name, text);
@@ -111,7 +111,7 @@ self.playdenLists = function (page) {
   window.addEventListener('beforeunload', (e) => {
     if (!programUnsaved && notExported.size === 0) return;
     e.preventDefault();
-    e.returnValue = '';
+    e.returnValue = true;  // what older browsers ask for
   });
 
   // --- What the games can play --------------------------------------------------------------

@@ -132,6 +132,8 @@ describe('word lists in the browser', () => {
     const page = await visit('?run=TILEEDIT%201', { 'TILE1.WRD': tileWords });
     await page.waitForKeyWait();
     await page.press('z', 'e', 'b', 'r', 'a', 'Enter');
+    // A fresh profile's storage is not promised to last: the page says so before the first save.
+    await page.page.waitForFunction(() => /may not keep your word lists.*Export/.test(document.getElementById('message').textContent));
     const dialogs = [];
     page.page.on('dialog', (dialog) => {
       dialogs.push(dialog.type());
