@@ -1,7 +1,7 @@
 // The page's side of the browser host (services/host/web_host.cpp): shows the console on the
 // canvas, turns key presses into the PC's key codes, resumes the program when a key comes or its
-// wait ends, plays the speaker through the synthesizer's audio worklet, and keeps the parent's word
-// lists in the browser's storage. ?run=TILEHUNT%202 starts a program other than the launcher.
+// wait ends, plays the speaker through the synthesizer's audio worklet, and hands the parent's word
+// lists (web/lists.js) to the program. ?run=TILEHUNT%202 starts a program other than the launcher.
 'use strict';
 (function () {
   // The package's code, fetched and compiled since the page's head (index.html).
@@ -269,77 +269,15 @@
   }
 
   // --- Word files ---------------------------------------------------------------------------
-  // A parent's lists are kept in the browser's storage under their names in capitals (names are
-  // found without regard to case, as on the desktop), as strings of one character per byte; the
-  // samples are built in. A list the storage refuses (full, private browsing) stays in the page
-  // for as long as it is open, so nothing is lost that Export can still save.
-  const kStoragePrefix = 'playden.words.';
-  const unsaved = new Map();
+  // The parent's lists, their import, export and previous versions: web/lists.js. The page's
+  // own settings (the sound) share its storage helpers.
   function storageGet(key) {
     try { return localStorage.getItem(key); } catch { return null; }
   }
   function storageSet(key, value) {
     try { localStorage.setItem(key, value); return true; } catch { return false; }
   }
-  const bytesOf = (text) => Uint8Array.from(text, (c) => c.charCodeAt(0));
-  const textOf = (bytes) => Array.from(bytes, (b) => String.fromCharCode(b)).join('');
-  function ownList(name) {
-    name = name.toUpperCase();
-    return unsaved.has(name) ? unsaved.get(name) : storageGet(kStoragePrefix + name);
-  }
-  function wordFile(name) {
-    const own = ownList(name);
-    return own !== null ? own : self.playdenSamples[name.toUpperCase()] ?? null;
-  }
-  // What became of a list written (the host's kPage* codes).
-  const kBackupKept = 0, kRefused = 1, kCreated = 2, kNameTaken = 3;
-  function writeWordFile(name, bytes, createOnly) {
-    name = name.toUpperCase();
-    const text = textOf(bytes);
-    const before = wordFile(name);
-    if (createOnly && before !== null) return kNameTaken;
-    const kept = (before === null || storageSet(kStoragePrefix + name.replace(/\.[^.]*$/, '') + '.BAK', before)) &&
-      storageSet(kStoragePrefix + name, text);
-    if (kept) {
-      unsaved.delete(name);
-      return before === null ? kCreated : kBackupKept;
-    }
-    unsaved.set(name, text);
-    say(`This browser would not keep ${name} (its storage is full or turned off, as in private browsing). ` +
-      'The list stays here until the page closes: use Export to save it as a file.');
-    return kRefused;
-  }
-
-  // Import and export of .WRD files, so that a list moves between the browser and a desktop.
-  const listNames = Object.keys(self.playdenSamples).sort();
-  for (const name of listNames) $('list').add(new Option(name, name));
-  $('export').addEventListener('click', () => {
-    const name = $('list').value;
-    const link = document.createElement('a');
-    link.href = URL.createObjectURL(new Blob([bytesOf(wordFile(name))], { type: 'text/plain' }));
-    link.download = name;
-    link.click();
-    setTimeout(() => URL.revokeObjectURL(link.href), 1000);
-  });
-  $('import').addEventListener('click', () => $('import-file').click());
-  $('import-file').addEventListener('change', async (e) => {
-    const done = [];
-    for (const file of e.target.files) {
-      const name = file.name.toUpperCase();
-      if (!listNames.includes(name)) {
-        say(`${file.name} is not one of the word lists (${listNames.join(', ')}): rename it to the list it replaces.`);
-        continue;
-      }
-      if (file.size > 1 << 20) {
-        say(`${file.name} is ${file.size} bytes, too big for a word list.`);
-        continue;
-      }
-      if (writeWordFile(name, new Uint8Array(await file.arrayBuffer())) !== kRefused) done.push(name);
-    }
-    if (done.length) say(`Imported ${done.join(', ')}: the games use ${done.length > 1 ? 'them' : 'it'} from their next start.`);
-    e.target.value = '';
-    canvas.focus();
-  });
+  const lists = self.playdenLists({ say, focus: () => canvas.focus(), storageGet, storageSet });
 
   // --- Offline ------------------------------------------------------------------------------
   function offline() {
@@ -366,10 +304,10 @@
       present,
       speaker,
       wait,
-      fileSize: (name) => { const file = wordFile(name); return file === null ? -1 : file.length; },
-      fileBytes: (name) => bytesOf(wordFile(name)),
-      fileWrite: writeWordFile,
-      unsavedWork: (unsaved) => { state.unsavedWork = unsaved; },
+      fileSize: lists.fileSize,
+      fileBytes: lists.fileBytes,
+      fileWrite: lists.fileWrite,
+      unsavedWork: (unsaved) => { state.unsavedWork = unsaved; lists.unsavedWork(unsaved); },
       touch: (keys, entry) => { state.touch = { keys, entry }; },
       unhandled: (message) => state.errors.push(message),
       ended: () => {

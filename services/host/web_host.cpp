@@ -165,6 +165,7 @@ WordFileWritten WebHost::writeWordFile(std::string_view bare_name, std::string_v
     case kPageBackupKept: return WordFileWritten::BackupKept;
     case kPageCreated: return WordFileWritten::Created;
     case kPageNameTaken: detail += " already exists"; break;
+    case kPageRefused:
     default:
       // The page keeps the list, and says how to keep it for good.
       detail += ": the browser's storage is full or off";
