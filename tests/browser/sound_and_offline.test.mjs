@@ -3,7 +3,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 
-import { browserSession, expectGolden } from './harness.mjs';
+import { browserSession, expectGolden, kDeadlineMs } from './harness.mjs';
 
 const session = browserSession();
 const { visit } = session;
@@ -13,20 +13,27 @@ test('the speaker: SAILREAD\'s buzz for a miss is 50 Hz', async () => {
   await page.waitForText('Now, press a key to begin');
   await page.press('Space');
   await page.page.waitForFunction(() => window.playdenAudioProbe);
-  const waits = await page.keyWaits();
-  await page.page.keyboard.press('x');
   // The analyser holds the last 0.68 s of the output, and the buzz lasts about 1 s: the loudest
   // reading over its time is the one most filled with it (the pitch ignores the silence around).
-  await page.page.waitForFunction(() => window.playdenAudioProbe().rms > 0.02, null, { polling: 20, timeout: 10000 });
-  let heard = { rms: 0, hz: 0 };
-  for (let reading = 0; reading < 12; reading++) {
-    await page.page.waitForTimeout(100);
-    const sound = await page.page.evaluate(() => window.playdenAudioProbe());
-    if (sound.rms > heard.rms) heard = sound;
-  }
+  // The page keeps the loudest reading from the miss until the buzz has left the analyser.
+  await page.page.evaluate(() => {
+    const heard = (window.heardBuzz = { loudest: { rms: 0, hz: 0 }, over: false });
+    const timer = setInterval(() => {
+      const sound = window.playdenAudioProbe();
+      if (sound.rms > heard.loudest.rms) heard.loudest = sound;
+      if (heard.loudest.rms > 0.02 && sound.rms < 0.02) {
+        heard.over = true;
+        clearInterval(timer);
+      }
+    }, 20);
+  });
+  const waits = await page.keyWaits();
+  await page.page.keyboard.press('x');
+  await page.page.waitForFunction(() => window.heardBuzz.over, null, { timeout: kDeadlineMs });
+  const heard = await page.page.evaluate(() => window.heardBuzz.loudest);
   assert.ok(Math.abs(heard.hz - 50) < 3, `the buzz measured ${heard.hz.toFixed(1)} Hz`);
   await page.waitForKeyWait(waits);
-  await page.page.waitForFunction(() => window.playdenAudioProbe().state === 'suspended', null, { timeout: 10000 });
+  await page.page.waitForFunction(() => window.playdenAudioProbe().state === 'suspended', null, { timeout: kDeadlineMs });
   await page.context.close();
 });
 
