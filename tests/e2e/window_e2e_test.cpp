@@ -1,8 +1,9 @@
 // The package in a real window: the real PLAYDEN under a virtual X server (Xvfb), driven by
-// real key events (xdotool) and checked through screenshots of its window (read from the X
-// server by the test itself). The screenshot is sampled back to the console's own pixels: the picture fills a
-// 4:3 area centred in the window, at a whole scale where the window allows, so each console pixel
-// is read at its centre and text is read back with the PC font, as a child at the screen would.
+// real key events (xdotool) and checked through screenshots of its window, read from the X server
+// by the test itself. The screenshot is sampled back to the console's own pixels: the picture
+// fills a 4:3 area centred in the window, at a whole scale where the window allows, so each
+// console pixel is read at its centre and text is read back with the PC font, as a child at the
+// screen would.
 //
 // Every wait is for what is checked (a window, a screen, an exit) with a deadline only a fault
 // reaches (kDeadline), never for an expected time: the machine may be busy with other work.
