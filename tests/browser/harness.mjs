@@ -2,6 +2,9 @@
 // driven headless through playwright-core, and a page object that types real keys, waits on the
 // host's own counters (never on a clock), reads the canvas's text with the PC font, and compares
 // the canvas with the reference images of tests/golden/, pixel for pixel.
+//
+// Every wait has kDeadlineMs: a deadline that only a fault reaches, never a time the page is
+// expected to take, since the machine may be busy with other work.
 import { after, before } from 'node:test';
 import { createRequire } from 'node:module';
 import { existsSync, readFileSync } from 'node:fs';
@@ -16,6 +19,8 @@ const here = dirname(fileURLToPath(import.meta.url));
 const top = join(here, '..', '..');
 const site = join(top, 'build-web');
 const { chromium } = createRequire(join(here, 'package.json'))('playwright-core');
+
+export const kDeadlineMs = 90000;
 
 // --- Reference images ---------------------------------------------------------------------
 // The references are the project's own PNGs (8-bit or less, not interlaced); decoded to RGBA.
@@ -147,6 +152,7 @@ export async function openPage(context, url) {
   const glyphs = pcFont();
   await context.addInitScript(`(${screenReader})(${JSON.stringify(glyphs)})`);
   const page = await context.newPage();
+  page.setDefaultTimeout(kDeadlineMs);  // the waits that name none
   const problems = [];
   page.on('pageerror', (error) => problems.push(error.message));
   await page.goto(url);
@@ -162,7 +168,7 @@ class PlaydenPage {
   keyWaits() { return this.page.evaluate(() => window.playdenPage.keyWaits()); }
 
   // Until the program has gone to sleep waiting for a key more often than `count` times.
-  async waitForKeyWait(count = 0, timeout = 30000) {
+  async waitForKeyWait(count = 0, timeout = kDeadlineMs) {
     await this.page.waitForFunction((n) => window.playdenPage.keyWaits() > n, count, { timeout, polling: 50 });
   }
 
@@ -181,7 +187,7 @@ class PlaydenPage {
     return this.page.evaluate(([r, c, n]) => window.playdenScreen.textAt(r, c, n), [row, column, length]);
   }
 
-  async waitForText(wanted, timeout = 30000) {
+  async waitForText(wanted, timeout = kDeadlineMs) {
     try {
       await this.page.waitForFunction((t) => window.playdenScreen.has(t), wanted, { timeout, polling: 50 });
     } catch (error) {
@@ -228,7 +234,7 @@ async function visit(session, query = '', lists = {}) {
   return page;
 }
 
-export async function expectGolden(page, name, timeout = 20000) {
+export async function expectGolden(page, name, timeout = kDeadlineMs) {
   const until = Date.now() + timeout;
   let off;
   while ((off = await page.pixelsOffGolden(name)) !== 0 && Date.now() < until) {

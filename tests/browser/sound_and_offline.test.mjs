@@ -3,30 +3,58 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 
-import { browserSession, expectGolden } from './harness.mjs';
+import { browserSession, expectGolden, kDeadlineMs, openPage } from './harness.mjs';
 
 const session = browserSession();
 const { visit } = session;
 
 test('the speaker: SAILREAD\'s buzz for a miss is 50 Hz', async () => {
-  const page = await visit('?run=SAILREAD%201&probe');
+  // The page makes its synthesizer's worklet once the worklet's code and the synthesizer have
+  // loaded, which a busy machine may delay past the first sound: the miss waits for it, told by
+  // the worklet's constructor.
+  const context = await session.browser.newContext({ viewport: { width: 1024, height: 768 } });
+  await context.addInitScript(() => {
+    const Made = window.AudioWorkletNode;
+    if (!Made) return;
+    window.AudioWorkletNode = class extends Made {
+      constructor(...args) {
+        super(...args);
+        window.speakerWorkletMade = true;
+      }
+    };
+  });
+  const page = await openPage(context, session.url('?run=SAILREAD%201&probe'));
+  page.context = context;
   await page.waitForText('Now, press a key to begin');
   await page.press('Space');
-  await page.page.waitForFunction(() => window.playdenAudioProbe);
-  const waits = await page.keyWaits();
-  await page.page.keyboard.press('x');
+  await page.page.waitForFunction(() => window.playdenAudioProbe && window.speakerWorkletMade);
   // The analyser holds the last 0.68 s of the output, and the buzz lasts about 1 s: the loudest
   // reading over its time is the one most filled with it (the pitch ignores the silence around).
-  await page.page.waitForFunction(() => window.playdenAudioProbe().rms > 0.02, null, { polling: 20, timeout: 10000 });
-  let heard = { rms: 0, hz: 0 };
-  for (let reading = 0; reading < 12; reading++) {
-    await page.page.waitForTimeout(100);
-    const sound = await page.page.evaluate(() => window.playdenAudioProbe());
-    if (sound.rms > heard.rms) heard = sound;
-  }
-  assert.ok(Math.abs(heard.hz - 50) < 3, `the buzz measured ${heard.hz.toFixed(1)} Hz`);
+  // The page keeps the loudest reading from the miss until the buzz has left the analyser, or
+  // until the sound is put to sleep: a busy machine may render the output late, so that it sleeps
+  // (3 s after the buzz by the page's clock) with the buzz's tail still in the analyser, which
+  // then keeps it.
+  await page.page.evaluate(() => {
+    const heard = (window.heardBuzz = { loudest: { rms: 0, hz: 0 }, last: null, readings: 0, over: false });
+    const timer = setInterval(() => {
+      const sound = window.playdenAudioProbe();
+      heard.last = sound;
+      heard.readings++;
+      if (sound.state === 'running' && sound.rms > heard.loudest.rms) heard.loudest = sound;
+      if (heard.loudest.rms > 0.02 && (sound.rms < 0.02 || sound.state !== 'running')) {
+        heard.over = true;
+        clearInterval(timer);
+      }
+    }, 20);
+  });
+  const waits = await page.keyWaits();
+  await page.page.keyboard.press('x');
+  await page.page.waitForFunction(() => window.heardBuzz.over, null, { timeout: kDeadlineMs }).catch(() => {});
+  const heard = await page.page.evaluate(() => window.heardBuzz);
+  assert.ok(heard.over, `the buzz did not come and go: ${JSON.stringify(heard)}`);
+  assert.ok(Math.abs(heard.loudest.hz - 50) < 3, `the buzz measured ${heard.loudest.hz.toFixed(1)} Hz`);
   await page.waitForKeyWait(waits);
-  await page.page.waitForFunction(() => window.playdenAudioProbe().state === 'suspended', null, { timeout: 10000 });
+  await page.page.waitForFunction(() => window.playdenAudioProbe().state === 'suspended', null, { timeout: kDeadlineMs });
   await page.context.close();
 });
 

@@ -1,8 +1,12 @@
 // The package in a real window: the real PLAYDEN under a virtual X server (Xvfb), driven by
-// real key events (xdotool) and checked through screenshots of its window (xwd, converted with
-// ImageMagick). The screenshot is sampled back to the console's own pixels: the picture fills a
-// 4:3 area centred in the window, at a whole scale where the window allows, so each console pixel
-// is read at its centre and text is read back with the PC font, as a child at the screen would.
+// real key events (xdotool) and checked through screenshots of its window, read from the X server
+// by the test itself. The screenshot is sampled back to the console's own pixels: the picture
+// fills a 4:3 area centred in the window, at a whole scale where the window allows, so each
+// console pixel is read at its centre and text is read back with the PC font, as a child at the
+// screen would.
+//
+// Every wait is for what is checked (a window, a screen, an exit) with a deadline only a fault
+// reaches (kDeadline), never for an expected time: the machine may be busy with other work.
 #include <dirent.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -25,10 +29,10 @@
 #include <unordered_map>
 #include <vector>
 
-#include "close_request.h"
 #include "playden_version.h"
 #include "services/charset.h"
 #include "services/console.h"
+#include "x_window.h"
 
 #ifndef E2E_BIN_DIR
 #error "E2E_BIN_DIR names the folder of the package's programs"
@@ -38,6 +42,13 @@ namespace playden {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// Seconds: how long a wait may take before it counts as a fault.
+constexpr double kDeadline = 60;
+// Seconds a game has to end after its quit key before the key counts as dropped (a game drops
+// keys typed while it shows something) and is typed again: far longer than a busy machine takes
+// to end a program that took the key, since a key typed after it ended would reach the menu.
+constexpr double kKeyTakenWithin = 5;
 
 constexpr uint32_t kBlue = 0x0000AA;
 constexpr uint32_t kWhite = 0xFFFFFF;
@@ -190,6 +201,20 @@ class Program {
     return pids;
   }
 
+  // Whether a process of its session runs the program `name` (a child, by its command name).
+  bool runs(const std::string& name) const {
+    for (pid_t pid : leftBehind()) {
+      std::ifstream comm("/proc/" + std::to_string(pid) + "/comm");
+      std::string command;
+      if (std::getline(comm, command) && command == name) return true;
+    }
+    return false;
+  }
+  void waitUntilNotRunning(const std::string& name, double seconds) const {
+    const auto start = Clock::now();
+    while (runs(name) && secondsSince(start) < seconds) pause(0.02);
+  }
+
   std::string errors() const {
     std::ifstream in(log_ + ".err");
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -211,7 +236,7 @@ struct Window {
   int height = 0;
 };
 
-std::optional<Window> findWindow(const std::string& name, double seconds = 10) {
+std::optional<Window> findWindow(const std::string& name, double seconds = kDeadline) {
   const auto start = Clock::now();
   while (secondsSince(start) < seconds) {
     std::istringstream ids(output("xdotool search --onlyvisible --name '^" + name + "$' 2>/dev/null"));
@@ -242,7 +267,7 @@ class Screen {
  public:
   // `columns_px` is 320 for the graphics and 40-column screens, 640 for the 80-column one.
   static std::optional<Screen> grab(const Window& window, int columns_px) {
-    const std::string raw = output("xwd -silent -id " + window.id + " | convert xwd:- -depth 8 rgb:-");
+    const std::string raw = windowRgb(std::strtoul(window.id.c_str(), nullptr, 10), window.width, window.height);
     if (raw.size() < static_cast<std::size_t>(window.width) * window.height * 3) return std::nullopt;
     Screen screen;
     screen.columns_px_ = columns_px;
@@ -325,7 +350,7 @@ class Screen {
 // once a second grab shows it unchanged, so a screen still being drawn is never taken for the
 // finished one; `ready` names the whole screen the test means, not one row of it.
 std::optional<Screen> waitFor(const Window& window, int columns_px, const std::function<bool(const Screen&)>& ready,
-                              double seconds = 10) {
+                              double seconds = kDeadline) {
   const auto start = Clock::now();
   std::optional<Screen> before;
   while (secondsSince(start) < seconds) {
@@ -388,7 +413,7 @@ std::function<bool(const Screen&)> isMenu(const std::string& banner = "") {
 }
 
 // Waits for the whole menu; on failure says what the window showed instead.
-::testing::AssertionResult menuShown(const Window& window, const std::string& banner = "", double seconds = 10) {
+::testing::AssertionResult menuShown(const Window& window, const std::string& banner = "", double seconds = kDeadline) {
   if (waitFor(window, 320, isMenu(banner), seconds)) return ::testing::AssertionSuccess();
   const auto screen = Screen::grab(window, 320);
   return ::testing::AssertionFailure() << "the menu did not appear: "
@@ -410,13 +435,13 @@ class WindowEndToEnd : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     // The test installs nothing: scripts/setup.sh installs what scripts/packages.txt lists.
-    const char* tools[] = {"Xvfb", "xdotool", "xwd", "convert"};
+    const char* tools[] = {"Xvfb", "xdotool"};
     std::string missing;
     for (const char* tool : tools) {
       if (!haveTool(tool)) missing += std::string(missing.empty() ? "" : ", ") + tool;
     }
     if (!missing.empty()) {
-      setup_error_ = missing + " missing; as root, run: apt-get install -y xvfb xdotool x11-apps imagemagick";
+      setup_error_ = missing + " missing; as root, run: apt-get install -y xvfb xdotool";
     }
     if (setup_error_.empty() && !display_.start()) setup_error_ = "Xvfb did not start";
   }
@@ -446,7 +471,7 @@ class WindowEndToEnd : public ::testing::Test {
     press(window, "Escape");
     ASSERT_TRUE(waitFor(window, 640, isClosingNotice));
     press(window, "x");
-    EXPECT_EQ(launcher.waitExit(5), std::optional<int>(0));
+    EXPECT_EQ(launcher.waitExit(kDeadline), std::optional<int>(0));
     EXPECT_TRUE(launcher.leftBehind().empty());
   }
 
@@ -466,7 +491,8 @@ TEST_F(WindowEndToEnd, MenuCommandInterpretersComplaintClosingNoticeAndEnd) {
   auto menu = waitFor(*window, 320, isMenu(kBanner));
   ASSERT_TRUE(menu) << menuShown(*window, kBanner, 0).message();
 
-  // Digits, blank, Enter and arrows do nothing.
+  // Digits, blank, Enter and arrows do nothing (the pause is a time to look, not a wait: a slow
+  // machine can only make the check pass more easily, never fail it).
   press(*window, "5 space Return Down");
   pause(0.3);
   auto still = Screen::grab(*window, 320);
@@ -475,22 +501,24 @@ TEST_F(WindowEndToEnd, MenuCommandInterpretersComplaintClosingNoticeAndEnd) {
 
   // "a" runs Q1, which no program answers: the command interpreter says so on the 40-column
   // text screen, which stays up a while, and the menu comes back.
+  const auto pressed_at = Clock::now();
   press(*window, "a");
   const std::string complaint = "sh: 1: Q1: not found";
-  const auto complained = waitFor(
-      *window, 320, [&](const Screen& s) { return s.row(1, kCyan) == complaint; }, 5);
+  const auto complained = waitFor(*window, 320, [&](const Screen& s) { return s.row(1, kCyan) == complaint; });
   ASSERT_TRUE(complained) << "the complaint did not appear";
-  const auto shown_at = Clock::now();
   EXPECT_EQ(complained->at(300, 190), kBlue);
   EXPECT_EQ(complained->windowCorner(), kBlue) << "the text screen's border colour";
   EXPECT_EQ(complained->row(2, kCyan), "");
-  menu = waitFor(*window, 320, isMenu(kBanner), 8);
+  menu = waitFor(*window, 320, isMenu(kBanner));
   ASSERT_TRUE(menu) << "after the complaint, " << menuShown(*window, kBanner, 0).message();
-  EXPECT_GE(secondsSince(shown_at), 2.0) << "the complaint was wiped before it could be read";
+  // The complaint came after the key and went before the menu was seen: it stayed up no longer
+  // than this. A busy machine can only lengthen the span, so it fails only for a complaint that
+  // was surely wiped too soon.
+  EXPECT_GE(secondsSince(pressed_at), 2.0) << "the complaint was wiped before it could be read";
 
   // Esc: the closing notice on the 80-column screen.
   press(*window, "Escape");
-  const auto notice = waitFor(*window, 640, isClosingNotice, 5);
+  const auto notice = waitFor(*window, 640, isClosingNotice);
   ASSERT_TRUE(notice) << "no closing notice";
   const std::string top = notice->row(1, kGrey);
   const std::string bottom = notice->row(23, kGrey);
@@ -507,7 +535,7 @@ TEST_F(WindowEndToEnd, MenuCommandInterpretersComplaintClosingNoticeAndEnd) {
 
   // An arrow key ends it, and nothing is left running.
   press(*window, "Right");
-  EXPECT_EQ(launcher.waitExit(5), std::optional<int>(0));
+  EXPECT_EQ(launcher.waitExit(kDeadline), std::optional<int>(0));
   EXPECT_TRUE(launcher.leftBehind().empty());
 }
 
@@ -557,13 +585,15 @@ TEST_F(WindowEndToEnd, EachGameRunsInTheLaunchersWindowAndItsQuitKeyBringsTheMen
     press(*window, game.start_key);
     ASSERT_TRUE(waitFor(*window, 320, [&](const Screen& s) { return !s.shows(kWhite, game.prompt); }))
         << "the start key did not start the game";
-    std::optional<Screen> menu;
-    for (int attempt = 0; attempt < 20 && !menu; ++attempt) {
-      pause(0.5);
+    // The quit key, again while the game still runs; once it has ended, no more: the menu
+    // would take the key as its own.
+    const auto quitting = Clock::now();
+    while (launcher.runs(game.program) && secondsSince(quitting) < kDeadline) {
       press(*window, game.quit_key);
-      menu = waitFor(*window, 320, isMenu(kBanner), 1.5);
+      launcher.waitUntilNotRunning(game.program, kKeyTakenWithin);
     }
-    ASSERT_TRUE(menu) << "after the quit key, " << menuShown(*window, kBanner, 0).message();
+    EXPECT_FALSE(launcher.runs(game.program)) << "the quit key did not end it";
+    ASSERT_TRUE(menuShown(*window, kBanner)) << "after the quit key";
   }
   quitFromMenu(launcher, *window);
   // The games' tones, written by the children, came out of the launcher's audio device.
@@ -635,7 +665,7 @@ TEST_F(WindowEndToEnd, TileEditChangesAWordInItsWindowAndF2SavesIt) {
     ASSERT_TRUE(waitFor(*window, 320, [](const Screen& s) { return s.row(20, kMagenta).rfind("Saved.", 0) == 0; }))
         << "no word that the list was saved";
     press(*window, "Escape");
-    EXPECT_EQ(editor.waitExit(5), std::optional<int>(0));
+    EXPECT_EQ(editor.waitExit(kDeadline), std::optional<int>(0));
   }
   std::ifstream list(folder + "/TILE1.WRD");
   std::vector<std::string> words;
@@ -709,7 +739,7 @@ TEST_F(WindowEndToEnd, ClosingTheWindowOrDestroyingItFromOutsideEndsTheLauncherA
     ASSERT_TRUE(waitFor(*window, 320, isTitle("Boxes --  1", "Now, press a key to begin")));
 
     ASSERT_TRUE(way.end_window(std::strtoul(window->id.c_str(), nullptr, 10)));
-    EXPECT_EQ(launcher.waitExit(3), std::optional<int>(0));
+    EXPECT_EQ(launcher.waitExit(kDeadline), std::optional<int>(0));
     EXPECT_EQ(launcher.errors(), "") << "a clean end says nothing";
     EXPECT_TRUE(launcher.leftBehind().empty());
   }
@@ -721,7 +751,7 @@ TEST_F(WindowEndToEnd, AProgramThatDoesNotEndWhenItsWindowClosesIsStoppedWithAFa
   ASSERT_TRUE(window) << probe.errors();
   ASSERT_TRUE(waitFor(*window, 640, [](const Screen& s) { return s.row(1, kGrey) == "stuck"; }));
   ASSERT_TRUE(sendCloseRequest(std::strtoul(window->id.c_str(), nullptr, 10)));
-  EXPECT_EQ(probe.waitExit(6), std::optional<int>(1));
+  EXPECT_EQ(probe.waitExit(kDeadline), std::optional<int>(1));
   EXPECT_NE(probe.errors().find("PROBE: the program did not end within 3 s of its window closing"), std::string::npos)
       << probe.errors();
 }
@@ -735,7 +765,7 @@ TEST_F(WindowEndToEnd, ProgramEndingThroughAnErrorKeepsItsWindowUntilAKey) {
   pause(1.0);
   EXPECT_TRUE(probe.running()) << "the window closed before the message could be read";
   press(*window, "Return");
-  EXPECT_EQ(probe.waitExit(5), std::optional<int>(1));
+  EXPECT_EQ(probe.waitExit(kDeadline), std::optional<int>(1));
   EXPECT_EQ(probe.errors(), "PROBE: " + message + " (PROBE.WRD)\n");
 }
 

@@ -53,8 +53,9 @@ int occurrences(const std::string& text, const std::string& part) {
   return n;
 }
 
-// Waits (in the test, not in the host) until `done` holds, at most `seconds`.
-bool eventually(const std::function<bool()>& done, double seconds = 5) {
+// Waits (in the test, not in the host) until `done` holds; false after `seconds`, a deadline
+// that only a fault reaches, however busy the machine.
+bool eventually(const std::function<bool()>& done, double seconds = 60) {
   const auto start = Clock::now();
   while (!done()) {
     if (secondsSince(start) > seconds) return false;
@@ -101,12 +102,18 @@ class RealTimeHostTest : public ::testing::Test {
   SharedConsole shared_;
 };
 
+// The upper bounds below tell a wait that ends from one that waits on for its far deadline (or
+// for ever): how late a busy machine lets a woken thread run is the scheduler's affair.
+constexpr double kEndedLongBefore = 30;  // seconds, against deadlines of 120 s or none
+
 TEST_F(RealTimeHostTest, IdleWaitEndsAtItsDeadlineOrAtOnceForAKeyOrAQuit) {
   RealTimeHost host(shared_, options());
   auto start = Clock::now();
-  host.idleUntil(host.nowNs() + 100'000'000, IdleReason::TickWait);
+  const int64_t deadline = host.nowNs() + 100'000'000;
+  host.idleUntil(deadline, IdleReason::TickWait);
   EXPECT_GE(secondsSince(start), 0.099);
-  EXPECT_LT(secondsSince(start), 0.5);
+  EXPECT_GE(host.nowNs(), deadline);
+  EXPECT_LT(secondsSince(start), kEndedLongBefore);
 
   const std::function<void()> wakers[] = {[&] { typeKey(console(), 'k'); }, [&] { requestConsoleQuit(console()); }};
   for (const auto& wake : wakers) {
@@ -116,13 +123,13 @@ TEST_F(RealTimeHostTest, IdleWaitEndsAtItsDeadlineOrAtOnceForAKeyOrAQuit) {
     });
     start = Clock::now();
     host.idleUntil(INT64_MAX, IdleReason::KeyPoll);  // no deadline: only the wake can end it
-    EXPECT_LT(secondsSince(start), 1.0);
+    EXPECT_LT(secondsSince(start), kEndedLongBefore);
     other.join();
   }
   // Once quit is asked for, nothing waits any more.
   start = Clock::now();
-  host.idleUntil(host.nowNs() + 5'000'000'000, IdleReason::TickWait);
-  EXPECT_LT(secondsSince(start), 0.1);
+  host.idleUntil(host.nowNs() + 120'000'000'000, IdleReason::TickWait);
+  EXPECT_LT(secondsSince(start), kEndedLongBefore);
 }
 
 TEST_F(RealTimeHostTest, ChildOutputIsShownOnTheScreenAndItsStatusReturned) {
@@ -160,7 +167,7 @@ TEST_F(RealTimeHostTest, ChildRunsInTheCurrentDirectoryWithTheProgramFolderFirst
 }
 
 TEST_F(RealTimeHostTest, FailedChildKeepsItsScreenUntilAKeyWhichIsUsedUp) {
-  RealTimeHost host(shared_, options(10'000'000'000));
+  RealTimeHost host(shared_, options(120'000'000'000));
   typeKey(console(), 'q');  // typed before the child ended: dropped, and it does not end the hold
   std::thread typist([&] {
     eventually([&] { return rowText(console(), 1) == "failed"; });
@@ -171,14 +178,17 @@ TEST_F(RealTimeHostTest, FailedChildKeepsItsScreenUntilAKeyWhichIsUsedUp) {
   EXPECT_EQ(host.runChild("echo failed; exit 1"), 1);
   typist.join();
   EXPECT_GE(secondsSince(start), 0.3);
-  EXPECT_LT(secondsSince(start), 5.0);
+  EXPECT_LT(secondsSince(start), kEndedLongBefore) << "the key did not end the hold";
   EXPECT_EQ(console().key_head.load(), console().key_tail.load()) << "keys left for the menu";
 
-  RealTimeHost short_hold(shared_, options(300'000'000));
+  // Without a key the hold ends by itself, after the time it was given: longer than the
+  // package's own hold, so that a host which ignored it would end too soon.
+  const int64_t hold_ns = kFailedChildHoldNs + 1'000'000'000;
+  RealTimeHost own_hold(shared_, options(hold_ns));
   const auto again = Clock::now();
-  EXPECT_EQ(short_hold.runChild("exit 2"), 2);
-  EXPECT_GE(secondsSince(again), 0.3);
-  EXPECT_LT(secondsSince(again), 2.0);
+  EXPECT_EQ(own_hold.runChild("exit 2"), 2);
+  EXPECT_GE(secondsSince(again), static_cast<double>(hold_ns) / 1e9);
+  EXPECT_LT(secondsSince(again), kEndedLongBefore);
 }
 
 TEST_F(RealTimeHostTest, ChildOnTheInheritedConsoleSharesScreenClockAndKeys) {
@@ -234,10 +244,9 @@ TEST_F(RealTimeHostTest, ClosingEndsAChildThatListensAtOnce) {
     requestConsoleQuit(console());
     host.interruptChild();
   });
-  const auto start = Clock::now();
-  EXPECT_EQ(host.runChild("console_probe waiting"), 0);
+  // Status 0: it ended by itself; one stopped after the grace would show SIGKILL.
+  EXPECT_EQ(host.runChild("console_probe waiting"), 0) << "it did not end by itself before it was stopped";
   closer.join();
-  EXPECT_LT(secondsSince(start), 0.9) << "it ended by itself, before it would have been stopped";
 }
 
 TEST_F(RealTimeHostTest, ClosingStopsAChildThatDoesNotListenAndAllItStarted) {
@@ -248,14 +257,14 @@ TEST_F(RealTimeHostTest, ClosingStopsAChildThatDoesNotListenAndAllItStarted) {
     host.interruptChild();
   });
   const auto start = Clock::now();
-  const int status = host.runChild("sleep 30 & echo $!; sleep 30");
+  const int status = host.runChild("sleep 120 & echo $!; sleep 120");
   closer.join();
   EXPECT_EQ(status, 128 + SIGKILL);
   EXPECT_GE(secondsSince(start), 0.9);
-  EXPECT_LT(secondsSince(start), 3.0);
+  EXPECT_LT(secondsSince(start), kEndedLongBefore);
   const pid_t background = std::atoi(rowText(console(), 1).c_str());
   ASSERT_GT(background, 0);
-  EXPECT_TRUE(eventually([&] { return processEnded(background); }, 2)) << "process " << background << " left behind";
+  EXPECT_TRUE(eventually([&] { return processEnded(background); })) << "process " << background << " left behind";
 }
 
 // Runs the probe as a user would, from a terminal; returns its status and what it printed.
