@@ -32,6 +32,7 @@
 #include "playden_version.h"
 #include "services/charset.h"
 #include "services/console.h"
+#include "services/host/screen_layout.h"
 #include "x_window.h"
 
 #ifndef E2E_BIN_DIR
@@ -371,6 +372,17 @@ void press(const Window& window, const std::string& key) {
   std::system(("xdotool windowfocus --sync " + window.id + " >/dev/null 2>&1; xdotool key " + key).c_str());
 }
 
+// A real click (XTEST) at the middle of the text cell (row, column), from 1, of the screen as the
+// window shows it: the picture's place is the window's own rule (screenArea).
+void click(const Window& window, int row, int column, int columns_px = 320) {
+  const ScreenArea area = screenArea(window.width, window.height);
+  const int x = area.x + ((column - 1) * kCellSize + kCellSize / 2) * area.width / columns_px;
+  const int y = area.y + ((row - 1) * kCellSize + kCellSize / 2) * area.height / kScreenHeight;
+  std::system(
+      ("xdotool mousemove --window " + window.id + " " + std::to_string(x) + " " + std::to_string(y) + " click 1")
+          .c_str());
+}
+
 // --- What the launcher's screens show ----------------------------------------------------------
 const std::string kBanner = "Welcome back";  // 12 characters: centred from column 15
 
@@ -566,6 +578,25 @@ const GameFromTheMenu kGamesFromTheMenu[] = {
     // '+' starts the parcel game like any key, and quits it in its main loop.
     {"o", "PARCEL1", "PARCEL -- 1", "Press any key to start!", "plus", "plus"},
 };
+
+// A click on a letter of the menu starts its game, and a click anywhere on the title begins it,
+// as a touch screen's tap does.
+TEST_F(WindowEndToEnd, AClickOnAMenuLetterStartsItsGame) {
+  if (!haveTilehunt()) GTEST_SKIP() << "TILEHUNT is not built";
+  Program launcher({kBinDir + "/PLAYDEN"}, kWordsDir);
+  const auto window = menuWindow(launcher);
+  ASSERT_TRUE(window);
+  const auto menu = Screen::grab(*window, 320);
+  ASSERT_TRUE(menu);
+  const std::size_t k = menu->row(18, kWhite).find('K');
+  ASSERT_NE(k, std::string::npos);
+  click(*window, 18, static_cast<int>(k) + 1);
+  ASSERT_TRUE(waitFor(*window, 320, isTitle("Boxes --  1", "Now, press a key to begin")))
+      << "the click started nothing";
+  click(*window, 2, 2);
+  ASSERT_TRUE(waitFor(*window, 320, [](const Screen& s) { return !s.shows(kWhite, "Now, press a key to begin"); }))
+      << "the click did not begin the game";
+}
 
 TEST_F(WindowEndToEnd, EachGameRunsInTheLaunchersWindowAndItsQuitKeyBringsTheMenuBack) {
   for (const auto& game : kGamesFromTheMenu) {
