@@ -12,10 +12,10 @@
   const context = canvas.getContext('2d', { alpha: false });
   const params = new URLSearchParams(location.search);
 
-  // What tests and the benchmark read: the host's counters, the last key passed on, and a call
-  // after every new picture.
+  // What tests and the benchmark read: the host's counters, the last key passed on, the last
+  // speaker event (on the page's clock, as the program made it), and a call after every new picture.
   const state = (window.playdenPage = {
-    firstFrameMs: null, frames: 0, lastFrameMs: null, border: 0, onFrame: null, lastKeyStamp: null, errors: [],
+    firstFrameMs: null, frames: 0, lastFrameMs: null, border: 0, onFrame: null, lastKeyStamp: null, lastSound: null, errors: [],
     waits: 0, lastKey: null, keyWaits: () => (ready ? Module._web_key_waits() : 0),
   });
 
@@ -207,9 +207,12 @@
     audio.suspend();
     return audio;
   }
-  // Where the console's clock stands on the audio clock; taken again whenever the audio restarts.
+  // Where the console's clock stands on the audio clock (audio_clock.js); taken again whenever the
+  // audio restarts, since a suspended context's clock stands still.
   function anchor() {
-    if (worklet) worklet.port.postMessage({ consoleNsAtZero: (epochMs - performance.now() + kLagMs) * 1e6 - audio.currentTime * 1e9 });
+    if (!worklet) return;
+    const consoleNsAtZero = self.playdenAudioClock.consoleNsAtAudioZero(performance.now(), epochMs, audio.currentTime, kLagMs);
+    worklet.port.postMessage({ consoleNsAtZero });
   }
   function soundWanted() {
     return !muted && document.visibilityState === 'visible' && performance.now() < silentAfterMs;
@@ -223,6 +226,7 @@
   }
   function speaker(startNs, endNs, freqHz, pitDivisor) {
     const event = [startNs, endNs, freqHz, pitDivisor];
+    state.lastSound = { fromMs: epochMs + startNs / 1e6, untilMs: epochMs + endNs / 1e6, hz: freqHz };
     if (worklet) worklet.port.postMessage({ event });
     else queued.push(event);
     // Sounding until this event ends, then silent for a while before the context sleeps.
@@ -245,18 +249,24 @@
     canvas.focus();
   });
   showSound();
-  // Tests: what the speaker sounds like right now: its loudness, and its pitch from the median
-  // time between rising zero crossings.
+  // Tests: what the speaker sounds like right now: its loudness, its pitch from the median time
+  // between rising zero crossings, and when (on the page's clock) its first and last sounding
+  // samples of the analyser's last 0.68 s played, the newest sample taken as playing now.
   function probe(output) {
     const analyser = new AnalyserNode(audio, { fftSize: 32768 });
     output.connect(analyser);
     window.playdenAudioProbe = () => {
       const data = new Float32Array(analyser.fftSize);
       analyser.getFloatTimeDomainData(data);
-      let sum = 0, last = -1;
+      const atMs = performance.now();
+      let sum = 0, last = -1, first = -1, lastLoud = -1;
       const periods = [];
       for (let i = 0; i < data.length; i++) {
         sum += data[i] * data[i];
+        if (Math.abs(data[i]) > 0.01) {
+          if (first < 0) first = i;
+          lastLoud = i;
+        }
         if (i && data[i - 1] <= 0 && data[i] > 0) {
           if (last >= 0) periods.push(i - last);
           last = i;
@@ -264,7 +274,8 @@
       }
       periods.sort((a, b) => a - b);
       const hz = periods.length ? audio.sampleRate / periods[periods.length >> 1] : 0;
-      return { rms: Math.sqrt(sum / data.length), hz, state: audio.state };
+      const when = (i) => (i < 0 ? null : atMs - ((data.length - 1 - i) * 1000) / audio.sampleRate);
+      return { rms: Math.sqrt(sum / data.length), hz, state: audio.state, atMs, loudFromMs: when(first), loudUntilMs: when(lastLoud) };
     };
   }
 
