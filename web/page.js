@@ -350,10 +350,20 @@
   });
 
   // --- Offline ------------------------------------------------------------------------------
+  // A new version is fetched while the page runs and waits for the page's next opening (sw.js):
+  // the game in front of the child never changes under it.
   function offline() {
-    if ('serviceWorker' in navigator && location.protocol !== 'file:') {
-      navigator.serviceWorker.register('sw.js').catch((error) => state.errors.push('offline: ' + error.message));
-    }
+    if (!('serviceWorker' in navigator) || location.protocol === 'file:') return;
+    const ready = (worker) => {
+      if (worker && navigator.serviceWorker.controller) say('A new version is ready: it starts the next time the page opens.');
+    };
+    navigator.serviceWorker.register('sw.js', { updateViaCache: 'none' }).then((registration) => {
+      ready(registration.waiting);
+      registration.addEventListener('updatefound', () => {
+        const worker = registration.installing;
+        worker.addEventListener('statechange', () => worker.state === 'installed' && ready(worker));
+      });
+    }).catch((error) => state.errors.push('offline: ' + error.message));
   }
 
   // --- The program --------------------------------------------------------------------------
