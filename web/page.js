@@ -42,6 +42,10 @@
   }
   new ResizeObserver(fitScreen).observe(stage);
 
+  // The page gives the screen the keys by itself with no ring round the picture; the ring shows
+  // when the keyboard brings the focus there (Tab).
+  const focusScreen = () => canvas.focus({ focusVisible: false });
+
   function present(pointer, width, height, border) {
     if (canvas.width !== width || canvas.height !== height || !image) {
       canvas.width = width;
@@ -60,7 +64,7 @@
       // What can wait until the child sees the first picture.
       const later = window.requestIdleCallback || ((f) => setTimeout(f, 200));
       later(() => { audioContext(); offline(); }, { timeout: 1000 });
-      canvas.focus();
+      focusScreen();
     }
   }
 
@@ -83,7 +87,6 @@
       case 'Escape': return [27, 0];
       case 'Enter': return [ctrl ? 10 : 13, 0];
       case 'Backspace': return [ctrl ? 127 : 8, 0];
-      case 'Tab': return [shift ? extended(15) : 9, 0];
     }
     const f = /^F([0-9]|10)$/.exec(e.key);
     if (f) return [extended((alt ? 104 : ctrl ? 94 : shift ? 84 : 59) + Number(f[1]) - 1), 0];
@@ -112,6 +115,11 @@
 
   window.addEventListener('keydown', (e) => {
     if (e.target instanceof HTMLInputElement || e.target instanceof HTMLSelectElement) return;
+    // Tab and Shift+Tab are the page's: they move between the screen and the controls under it
+    // (no game asks for Tab: the drill takes it as any key, the editors refuse it). On a control,
+    // Enter and Space work the control.
+    if (e.key === 'Tab') return;
+    if ((e.key === 'Enter' || e.key === ' ') && e.target instanceof Element && e.target.closest('#bar button, #bar a')) return;
     if (e.key === 'Enter' && e.altKey && !e.ctrlKey) {  // the window's own key: full screen
       e.preventDefault();
       toggleFullScreen();
@@ -152,7 +160,7 @@
   function toggleFullScreen() {
     if (document.fullscreenElement) document.exitFullscreen();
     else if (stage.requestFullscreen) stage.requestFullscreen().catch(() => {});
-    canvas.focus();
+    focusScreen();
   }
   $('full-screen').addEventListener('click', toggleFullScreen);
 
@@ -246,7 +254,7 @@
     showSound();
     if (muted) suspendAudio();
     else resumeAudio();
-    canvas.focus();
+    focusScreen();
   });
   showSound();
   // Tests: what the speaker sounds like right now: its loudness, its pitch from the median time
