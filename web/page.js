@@ -373,6 +373,15 @@
       });
     }).catch((error) => state.errors.push('offline: ' + error.message));
   }
+  // A version that an earlier visit fetched starts as the page opens: the page hands over to it
+  // and opens again, before the child is under way.
+  if ('serviceWorker' in navigator && navigator.serviceWorker.controller) {
+    navigator.serviceWorker.getRegistration().then((registration) => {
+      if (!registration || !registration.waiting) return;
+      navigator.serviceWorker.addEventListener('controllerchange', () => location.reload(), { once: true });
+      registration.waiting.postMessage('start');
+    });
+  }
 
   // --- The program --------------------------------------------------------------------------
   let ready = false;

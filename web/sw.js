@@ -3,7 +3,7 @@
 // version fetches its files past the browser's HTTP cache and keeps them only if every one is
 // that build's own (else it waits for a later visit, and the old version stays); it then waits,
 // so that an open page keeps running on the files it started with, and takes over when the page
-// is next opened or reloaded.
+// is next opened or reloaded (page.js asks it to, since a reloaded page would keep the old one).
 'use strict';
 const kVersion = '@VERSION@';
 // Each file's address, and the first 16 hex digits of its SHA-256.
@@ -29,26 +29,14 @@ self.addEventListener('activate', (e) => {
     .then((names) => Promise.all(names.filter((n) => n.startsWith('playden-') && n !== kCache).map((n) => caches.delete(n)))));
 });
 
-// A page that opens while a new version waits hands over to it first, and opens on its files.
+// A page that opens while a new version waits starts it (page.js) and opens again on it.
 self.addEventListener('message', (e) => {
   if (e.data === 'start') self.skipWaiting();
 });
-function handOver() {
-  const next = self.registration.waiting;
-  const started = new Promise((done) => {
-    next.addEventListener('statechange', () => ['activated', 'redundant'].includes(next.state) && done());
-    next.postMessage('start');
-  });
-  return Promise.race([started, new Promise((done) => setTimeout(done, 3000))]);
-}
 
-// The page's own files come from this version's cache (the new one's, once handed over, when
-// this one's is gone), anything else from the network.
+// The page's own files come from this version's cache, anything else from the network.
 self.addEventListener('fetch', (e) => {
   const url = new URL(e.request.url);
   if (e.request.method !== 'GET' || url.origin !== location.origin) return;
-  const lookUp = e.request.mode === 'navigate' && self.registration.waiting
-    ? handOver().then(() => caches.match(e.request, { ignoreSearch: true }))
-    : caches.open(kCache).then((cache) => cache.match(e.request, { ignoreSearch: true }));
-  e.respondWith(lookUp.then((hit) => hit || fetch(e.request)));
+  e.respondWith(caches.match(e.request, { cacheName: kCache, ignoreSearch: true }).then((hit) => hit || fetch(e.request)));
 });

@@ -57,8 +57,8 @@ test('a new build comes with the next opening of the page, and a page already op
 
     // A new tab opens on the new build, and has nothing to announce.
     const fresh = await openPage(context, url);
+    await fresh.page.waitForFunction(() => window.playdenBuild === 2, null, { timeout: 30000 });
     await fresh.waitForKeyWait();
-    assert.equal(await build(fresh), 2);
     assert.equal(await message(fresh), '');
 
     // The tab that was open plays on with what it started with.
