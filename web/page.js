@@ -61,6 +61,7 @@
     if (state.onFrame) state.onFrame();
     if (state.firstFrameMs === null) {
       state.firstFrameMs = state.lastFrameMs;
+      performance.mark('playden-first-frame');
       // What can wait until the child sees the first picture.
       const later = window.requestIdleCallback || ((f) => setTimeout(f, 200));
       later(() => { audioContext(); offline(); }, { timeout: 1000 });
@@ -384,20 +385,23 @@
   }
 
   // --- The program --------------------------------------------------------------------------
+  // The marks (playden-*) show where the time to the first picture goes (scripts/web-bench.mjs).
   let ready = false;
   window.Module = {
     arguments: (params.get('run') || 'PLAYDEN').split(' ').filter(Boolean),
     print: (text) => console.log(text),
     printErr: (text) => { console.warn(text); state.errors.push(text); },
     onAbort: (what) => { state.errors.push('abort: ' + what); say('PLAYDEN stopped with an error. Reload the page to start again.'); },
-    onRuntimeInitialized: () => { ready = true; },
+    onRuntimeInitialized: () => { ready = true; performance.mark('playden-runtime'); },
     instantiateWasm: (imports, done) => {
-      compiled.then((module) => WebAssembly.instantiate(module, imports)).then((instance) => done(instance, null))
+      performance.mark('playden-script');
+      compiled.then((module) => WebAssembly.instantiate(module, imports))
+        .then((instance) => { performance.mark('playden-instantiated'); done(instance, null); })
         .catch((error) => { state.errors.push('start: ' + error.message); say('PLAYDEN could not start: ' + error.message); });
       return {};
     },
     playden: {
-      start: (ms) => { epochMs = ms; },
+      start: (ms) => { epochMs = ms; performance.mark('playden-host'); },
       present,
       speaker,
       wait,
