@@ -8,4 +8,6 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 cmake --build "$top/build" -j"$(nproc)"
 cd "$top/build"
 PLAYDEN_REFRESH_GOLDEN=1 ctest -R 'Golden\.' --output-on-failure
+# The browser edition's whole page (tests/golden/page-*.png), when build-web/ is there.
+if [ -f "$top/build-web/index.html" ]; then PLAYDEN_REFRESH_GOLDEN=1 ctest -R '^Browser\.page$' --output-on-failure; fi
 git -C "$top" status --short -- tests/golden

@@ -3,7 +3,9 @@
 // a small script fills once), both served by web/serve.mjs:
 //   - bytes sent: every file of build-web/ under gzip -9 (target: 130 KB in all; brotli shown too),
 //   - navigation to the first picture: 9 fresh loads of each, alternating (target: median within
-//     100 ms of the blank page's),
+//     100 ms of the blank page's), and where PLAYDEN's time goes: the page's arrival, the wasm's
+//     download and compiling, the runtime's start and the program's own, from resource timing and
+//     the page's marks,
 //   - a key on SAILREAD's drill to the canvas and to the screen (targets: medians of 5 ms and 20 ms),
 //   - idling while the drill waits for a key: the host's wake-ups and frames (target: none) and the
 //     CPU of all Chromium's processes (target: 1 % of one core).
@@ -143,7 +145,18 @@ async function atFirstFrame(browser, url, use) {
     await context.close();
   }
 }
-const firstFrame = (browser, url) => atFirstFrame(browser, url, (page) => page.evaluate(() => playdenPage.firstFrameMs));
+// Where the time to the first frame went: the moments of the load (ms since the navigation), from
+// the browser's resource timing and the page's own marks (null where a page has none).
+function loadMoments() {
+  const mark = (name) => performance.getEntriesByName(name)[0]?.startTime ?? null;
+  const fetched = (file) => performance.getEntriesByType('resource').find((r) => r.name.endsWith('/' + file))?.responseEnd ?? null;
+  return {
+    html: performance.getEntriesByType('navigation')[0].responseEnd, wasm: fetched('playden.wasm'), compiled: mark('playden-compiled'),
+    script: mark('playden-script'), instantiated: mark('playden-instantiated'), runtime: mark('playden-runtime'),
+    host: mark('playden-host'), frame: playdenPage.firstFrameMs,
+  };
+}
+const firstFrame = (browser, url) => atFirstFrame(browser, url, (page) => page.evaluate(loadMoments));
 const blankIdle = (browser, url) => atFirstFrame(browser, url, () => sleep(kSettleMs).then(() => cpuPercent(kIdleMs)));
 
 // The drill: space passes the title, then each x is a miss that clears the word, buzzes for about
@@ -194,15 +207,23 @@ try {
   // One load of each first, not counted: the browser's first page also starts its helpers.
   await firstFrame(browser, playdenUrl);
   await firstFrame(browser, blankUrl);
-  const playdenLoads = [], blankLoads = [];
+  const playdenMoments = [], blankLoads = [];
   for (let i = 0; i < kLoads; i++) {
-    playdenLoads.push(await firstFrame(browser, playdenUrl));
-    blankLoads.push(await firstFrame(browser, blankUrl));
+    playdenMoments.push(await firstFrame(browser, playdenUrl));
+    blankLoads.push((await firstFrame(browser, blankUrl)).frame);
   }
+  const playdenLoads = playdenMoments.map((m) => m.frame);
+  // Each step's median: from the moment before it (the wasm's compiling goes on while it arrives).
+  const moments = Object.keys(playdenMoments[0]);
+  const steps = Object.fromEntries(moments.map((name, i) => [name, {
+    at: spread(playdenMoments.map((m) => m[name])),
+    took: spread(playdenMoments.map((m) => m[name] - (i ? m[moments[i - 1]] : 0))),
+  }]));
   const keys = await drill(browser, playdenUrl + '?run=SAILREAD%201');
   result = {
     transfer: { playden: transfer(buildWeb), blank: transfer(blankDir) },
     firstFrameMs: { playden: spread(playdenLoads), blank: spread(blankLoads) },
+    firstFrameSteps: steps,
     keyToCanvasMs: spread(keys.canvas),
     keyToVisibleMs: spread(keys.visible),
     idle: { playden: keys.idle, blankCpu: await blankIdle(browser, blankUrl) },
@@ -241,6 +262,15 @@ if (json) {
       '', '<= 20', met(result.targets.keyToVisible)],
     [`idle ${kIdleMs / 1000} s: CPU, % of one core`, idle.playden.cpu.toFixed(2), idle.blankCpu.toFixed(2), '<= 1', met(result.targets.idleCpu)],
     [`idle ${kIdleMs / 1000} s: wake-ups, frames`, `${idle.playden.waits}, ${idle.playden.frames}`, '', '0, 0', met(result.targets.idleWakeUps)]);
+  const kSteps = {
+    html: 'the page (index.html) received', wasm: 'playden.wasm received', compiled: 'playden.wasm compiled (while it arrives)',
+    script: 'playden.js run (the runtime\'s script)', instantiated: 'the package instantiated', runtime: 'the runtime started',
+    host: 'main: the host made, the program starting', frame: 'the program\'s own start: the first frame',
+  };
+  rows.push(['first frame: where the time goes (median ms)', 'at', 'step', '', '']);
+  for (const [name, step] of Object.entries(result.firstFrameSteps)) {
+    rows.push([`  ${kSteps[name]}`, step.at.median.toFixed(1), step.took.median.toFixed(1), '', '']);
+  }
   const widths = rows[0].map((_, i) => Math.max(...rows.map((row) => row[i].length)));
   for (const row of rows) console.log(row.map((cell, i) => (i ? cell.padStart(widths[i]) : cell.padEnd(widths[i]))).join('  ').trimEnd());
 }

@@ -12,10 +12,10 @@
   const context = canvas.getContext('2d', { alpha: false });
   const params = new URLSearchParams(location.search);
 
-  // What tests and the benchmark read: the host's counters, the last key passed on, and a call
-  // after every new picture.
+  // What tests and the benchmark read: the host's counters, the last key passed on, the last
+  // speaker event (on the page's clock, as the program made it), and a call after every new picture.
   const state = (window.playdenPage = {
-    firstFrameMs: null, frames: 0, lastFrameMs: null, border: 0, onFrame: null, lastKeyStamp: null, errors: [],
+    firstFrameMs: null, frames: 0, lastFrameMs: null, border: 0, onFrame: null, lastKeyStamp: null, lastSound: null, errors: [],
     waits: 0, lastKey: null, keyWaits: () => (ready ? Module._web_key_waits() : 0),
   });
 
@@ -42,6 +42,10 @@
   }
   new ResizeObserver(fitScreen).observe(stage);
 
+  // The page gives the screen the keys by itself with no ring round the picture; the ring shows
+  // when the keyboard brings the focus there (Tab).
+  const focusScreen = () => canvas.focus({ focusVisible: false });
+
   function present(pointer, width, height, border) {
     if (canvas.width !== width || canvas.height !== height || !image) {
       canvas.width = width;
@@ -57,10 +61,11 @@
     if (state.onFrame) state.onFrame();
     if (state.firstFrameMs === null) {
       state.firstFrameMs = state.lastFrameMs;
+      performance.mark('playden-first-frame');
       // What can wait until the child sees the first picture.
       const later = window.requestIdleCallback || ((f) => setTimeout(f, 200));
       later(() => { audioContext(); offline(); }, { timeout: 1000 });
-      canvas.focus();
+      focusScreen();
     }
   }
 
@@ -83,7 +88,6 @@
       case 'Escape': return [27, 0];
       case 'Enter': return [ctrl ? 10 : 13, 0];
       case 'Backspace': return [ctrl ? 127 : 8, 0];
-      case 'Tab': return [shift ? extended(15) : 9, 0];
     }
     const f = /^F([0-9]|10)$/.exec(e.key);
     if (f) return [extended((alt ? 104 : ctrl ? 94 : shift ? 84 : 59) + Number(f[1]) - 1), 0];
@@ -112,6 +116,11 @@
 
   window.addEventListener('keydown', (e) => {
     if (e.target instanceof HTMLInputElement || e.target instanceof HTMLSelectElement) return;
+    // Tab and Shift+Tab are the page's: they move between the screen and the controls under it
+    // (no game asks for Tab: the drill takes it as any key, the editors refuse it). On a control,
+    // Enter and Space work the control.
+    if (e.key === 'Tab') return;
+    if ((e.key === 'Enter' || e.key === ' ') && e.target instanceof Element && e.target.closest('#bar button, #bar a')) return;
     if (e.key === 'Enter' && e.altKey && !e.ctrlKey) {  // the window's own key: full screen
       e.preventDefault();
       toggleFullScreen();
@@ -152,7 +161,7 @@
   function toggleFullScreen() {
     if (document.fullscreenElement) document.exitFullscreen();
     else if (stage.requestFullscreen) stage.requestFullscreen().catch(() => {});
-    canvas.focus();
+    focusScreen();
   }
   $('full-screen').addEventListener('click', toggleFullScreen);
 
@@ -207,9 +216,12 @@
     audio.suspend();
     return audio;
   }
-  // Where the console's clock stands on the audio clock; taken again whenever the audio restarts.
+  // Where the console's clock stands on the audio clock (audio_clock.js); taken again whenever the
+  // audio restarts, since a suspended context's clock stands still.
   function anchor() {
-    if (worklet) worklet.port.postMessage({ consoleNsAtZero: (epochMs - performance.now() + kLagMs) * 1e6 - audio.currentTime * 1e9 });
+    if (!worklet) return;
+    const consoleNsAtZero = self.playdenAudioClock.consoleNsAtAudioZero(performance.now(), epochMs, audio.currentTime, kLagMs);
+    worklet.port.postMessage({ consoleNsAtZero });
   }
   function soundWanted() {
     return !muted && document.visibilityState === 'visible' && performance.now() < silentAfterMs;
@@ -223,6 +235,7 @@
   }
   function speaker(startNs, endNs, freqHz, pitDivisor) {
     const event = [startNs, endNs, freqHz, pitDivisor];
+    state.lastSound = { fromMs: epochMs + startNs / 1e6, untilMs: epochMs + endNs / 1e6, hz: freqHz };
     if (worklet) worklet.port.postMessage({ event });
     else queued.push(event);
     // Sounding until this event ends, then silent for a while before the context sleeps.
@@ -242,21 +255,27 @@
     showSound();
     if (muted) suspendAudio();
     else resumeAudio();
-    canvas.focus();
+    focusScreen();
   });
   showSound();
-  // Tests: what the speaker sounds like right now: its loudness, and its pitch from the median
-  // time between rising zero crossings.
+  // Tests: what the speaker sounds like right now: its loudness, its pitch from the median time
+  // between rising zero crossings, and when (on the page's clock) its first and last sounding
+  // samples of the analyser's last 0.68 s played, the newest sample taken as playing now.
   function probe(output) {
     const analyser = new AnalyserNode(audio, { fftSize: 32768 });
     output.connect(analyser);
     window.playdenAudioProbe = () => {
       const data = new Float32Array(analyser.fftSize);
       analyser.getFloatTimeDomainData(data);
-      let sum = 0, last = -1;
+      const atMs = performance.now();
+      let sum = 0, last = -1, first = -1, lastLoud = -1;
       const periods = [];
       for (let i = 0; i < data.length; i++) {
         sum += data[i] * data[i];
+        if (Math.abs(data[i]) > 0.01) {
+          if (first < 0) first = i;
+          lastLoud = i;
+        }
         if (i && data[i - 1] <= 0 && data[i] > 0) {
           if (last >= 0) periods.push(i - last);
           last = i;
@@ -264,7 +283,8 @@
       }
       periods.sort((a, b) => a - b);
       const hz = periods.length ? audio.sampleRate / periods[periods.length >> 1] : 0;
-      return { rms: Math.sqrt(sum / data.length), hz, state: audio.state };
+      const when = (i) => (i < 0 ? null : atMs - ((data.length - 1 - i) * 1000) / audio.sampleRate);
+      return { rms: Math.sqrt(sum / data.length), hz, state: audio.state, atMs, loudFromMs: when(first), loudUntilMs: when(lastLoud) };
     };
   }
 
@@ -280,27 +300,49 @@
   const lists = self.playdenLists({ say, focus: () => canvas.focus(), storageGet, storageSet });
 
   // --- Offline ------------------------------------------------------------------------------
+  // A new version is fetched while the page runs and waits for the page's next opening (sw.js):
+  // the game in front of the child never changes under it.
   function offline() {
-    if ('serviceWorker' in navigator && location.protocol !== 'file:') {
-      navigator.serviceWorker.register('sw.js').catch((error) => state.errors.push('offline: ' + error.message));
-    }
+    if (!('serviceWorker' in navigator) || location.protocol === 'file:') return;
+    const ready = (worker) => {
+      if (worker && navigator.serviceWorker.controller) say('A new version is ready: it starts the next time the page opens.');
+    };
+    navigator.serviceWorker.register('sw.js', { updateViaCache: 'none' }).then((registration) => {
+      ready(registration.waiting);
+      registration.addEventListener('updatefound', () => {
+        const worker = registration.installing;
+        worker.addEventListener('statechange', () => worker.state === 'installed' && ready(worker));
+      });
+    }).catch((error) => state.errors.push('offline: ' + error.message));
+  }
+  // A version that an earlier visit fetched starts as the page opens: the page hands over to it
+  // and opens again, before the child is under way.
+  if ('serviceWorker' in navigator && navigator.serviceWorker.controller) {
+    navigator.serviceWorker.getRegistration().then((registration) => {
+      if (!registration || !registration.waiting) return;
+      navigator.serviceWorker.addEventListener('controllerchange', () => location.reload(), { once: true });
+      registration.waiting.postMessage('start');
+    });
   }
 
   // --- The program --------------------------------------------------------------------------
+  // The marks (playden-*) show where the time to the first picture goes (scripts/web-bench.mjs).
   let ready = false;
   window.Module = {
     arguments: (params.get('run') || 'PLAYDEN').split(' ').filter(Boolean),
     print: (text) => console.log(text),
     printErr: (text) => { console.warn(text); state.errors.push(text); },
     onAbort: (what) => { state.errors.push('abort: ' + what); say('PLAYDEN stopped with an error. Reload the page to start again.'); },
-    onRuntimeInitialized: () => { ready = true; },
+    onRuntimeInitialized: () => { ready = true; performance.mark('playden-runtime'); },
     instantiateWasm: (imports, done) => {
-      compiled.then((module) => WebAssembly.instantiate(module, imports)).then((instance) => done(instance, null))
+      performance.mark('playden-script');
+      compiled.then((module) => WebAssembly.instantiate(module, imports))
+        .then((instance) => { performance.mark('playden-instantiated'); done(instance, null); })
         .catch((error) => { state.errors.push('start: ' + error.message); say('PLAYDEN could not start: ' + error.message); });
       return {};
     },
     playden: {
-      start: (ms) => { epochMs = ms; },
+      start: (ms) => { epochMs = ms; performance.mark('playden-host'); },
       present,
       speaker,
       wait,

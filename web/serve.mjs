@@ -1,6 +1,7 @@
 // Serves a folder of static files on 127.0.0.1, as any static web space would, and prints its
 // address. `node web/serve.mjs FOLDER [PORT]`; port 0 (the default) takes any free one. The
-// tests and the benchmark import serve() and start it on their own.
+// tests and the benchmark import serve() and start it on their own; `cacheControl` lets a test
+// serve as a web space that lets browsers keep files for a while does.
 import { createServer } from 'node:http';
 import { readFile } from 'node:fs/promises';
 import { extname, join, normalize, resolve, sep } from 'node:path';
@@ -11,7 +12,7 @@ const kTypes = {
   '.png': 'image/png', '.webmanifest': 'application/manifest+json', '.json': 'application/json', '.css': 'text/css',
 };
 
-export function serve(folder, port = 0) {
+export function serve(folder, port = 0, { cacheControl = 'no-cache' } = {}) {
   const root = resolve(folder);
   const server = createServer(async (request, response) => {
     const path = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
@@ -22,7 +23,7 @@ export function serve(folder, port = 0) {
     }
     try {
       const body = await readFile(file);
-      response.writeHead(200, { 'Content-Type': kTypes[extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-cache' });
+      response.writeHead(200, { 'Content-Type': kTypes[extname(file)] || 'application/octet-stream', 'Cache-Control': cacheControl });
       response.end(body);
     } catch {
       response.writeHead(404, { 'Content-Type': 'text/plain' }).end('not found\n');

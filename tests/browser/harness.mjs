@@ -7,7 +7,7 @@
 // expected to take, since the machine may be busy with other work.
 import { after, before } from 'node:test';
 import { createRequire } from 'node:module';
-import { existsSync, readFileSync } from 'node:fs';
+import { existsSync, readFileSync, writeFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { inflateSync } from 'node:zlib';
@@ -23,9 +23,10 @@ const { chromium } = createRequire(join(here, 'package.json'))('playwright-core'
 export const kDeadlineMs = 90000;
 
 // --- Reference images ---------------------------------------------------------------------
-// The references are the project's own PNGs (8-bit or less, not interlaced); decoded to RGBA.
-function readPng(path) {
-  const file = readFileSync(path);
+// The references are the project's own PNGs and the browser's screenshots (8-bit or less, not
+// interlaced); decoded to RGBA.
+const readPng = (path) => readPngBytes(readFileSync(path));
+function readPngBytes(file) {
   let width = 0, height = 0, depth = 0, type = 0, palette = null;
   const data = [];
   for (let at = 8; at < file.length;) {
@@ -307,3 +308,22 @@ export async function playTilehunt(page, sets, done = async () => false) {
   }
 }
 
+
+// --- The whole page ---------------------------------------------------------------------------
+// The page as the browser shows it (bar, keys and all) against tests/golden/NAME.png, pixel for
+// pixel; with PLAYDEN_REFRESH_GOLDEN=1 (scripts/refresh-golden.sh) the image is written instead.
+export async function expectPageGolden(page, name) {
+  const path = join(top, 'tests', 'golden', name + '.png');
+  const shot = await page.page.screenshot();
+  if (process.env.PLAYDEN_REFRESH_GOLDEN) {
+    writeFileSync(path, shot);
+    return;
+  }
+  const [want, got] = [readPng(path), readPngBytes(shot)];
+  assert.deepEqual([got.width, got.height], [want.width, want.height], `the page's size differs from tests/golden/${name}.png`);
+  let off = 0;
+  for (let i = 0; i < want.rgba.length; i += 4) {
+    if (want.rgba[i] !== got.rgba[i] || want.rgba[i + 1] !== got.rgba[i + 1] || want.rgba[i + 2] !== got.rgba[i + 2]) off++;
+  }
+  assert.equal(off, 0, `${off} pixels of the page differ from tests/golden/${name}.png`);
+}

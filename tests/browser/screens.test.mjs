@@ -44,16 +44,18 @@ describe('the screens are the window\'s, pixel for pixel', () => {
 
 // Real key presses, as Chromium gives them to the page, against the codes the window host gives
 // for the same keys (tests/host/host_test.cpp, KeyCodes): [keys held and pressed, code, character].
+// Tab is the page's own (page.test.mjs).
 test('keys reach the program as the PC\'s key codes, as in the window', async () => {
   const x = 0x100;
   const cases = [
-    ['Escape', 27], ['Enter', 13], ['Backspace', 8], ['Tab', 9], ['Shift+Tab', x | 15],
+    ['Enter', 13], ['Backspace', 8],
     ['ArrowUp', x | 72], ['ArrowDown', x | 80], ['ArrowLeft', x | 75], ['Shift+ArrowRight', x | 77],
     ['Control+ArrowRight', x | 116], ['Home', x | 71], ['End', x | 79], ['PageUp', x | 73], ['PageDown', x | 81],
     ['Insert', x | 82], ['Delete', x | 83], ['F1', x | 59], ['F2', x | 60], ['F10', x | 68], ['Shift+F1', x | 84],
     ['Control+F1', x | 94], ['Alt+F1', x | 104], ['Control+Enter', 10], ['Control+Backspace', 127],
     ['Control+a', 1], ['Control+Shift+Z', 26], ['Alt+a', x | 30], ['Alt+m', x | 50], ['Alt+1', x | 120], ['Alt+0', x | 129],
     ['a', 0, 'a'], ['Shift+A', 0, 'A'], ['+', 0, '+'], [' ', 0, ' '], ['Shift+Digit1', 0, '!'],
+    ['Escape', 27],  // last: it ends the editor, and Enter then works the Play again button
   ];
   const page = await visit('?run=TILEEDIT%201');
   await page.waitForKeyWait();

@@ -3,56 +3,43 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 
-import { browserSession, expectGolden, kDeadlineMs, openPage } from './harness.mjs';
+import { browserSession, expectGolden, kDeadlineMs } from './harness.mjs';
 
 const session = browserSession();
 const { visit } = session;
 
-test('the speaker: SAILREAD\'s buzz for a miss is 50 Hz', async () => {
-  // The page makes its synthesizer's worklet once the worklet's code and the synthesizer have
-  // loaded, which a busy machine may delay past the first sound: the miss waits for it, told by
-  // the worklet's constructor.
-  const context = await session.browser.newContext({ viewport: { width: 1024, height: 768 } });
-  await context.addInitScript(() => {
-    const Made = window.AudioWorkletNode;
-    if (!Made) return;
-    window.AudioWorkletNode = class extends Made {
-      constructor(...args) {
-        super(...args);
-        window.speakerWorkletMade = true;
-      }
-    };
-  });
-  const page = await openPage(context, session.url('?run=SAILREAD%201&probe'));
-  page.context = context;
+// The buzz is timed at the output, on a page open for 15 s: the speaker's clock must hold to the
+// console's however long the page has been open.
+test('the speaker: SAILREAD\'s buzz for a miss is 50 Hz and sounds when the program plays it', async (t) => {
+  const page = await visit('?run=SAILREAD%201&probe');
   await page.waitForText('Now, press a key to begin');
+  await page.page.waitForFunction(() => window.playdenAudioProbe);
+  await page.page.waitForFunction(() => performance.now() > 15000, null, { timeout: 60000, polling: 200 });
   await page.press('Space');
-  await page.page.waitForFunction(() => window.playdenAudioProbe && window.speakerWorkletMade);
-  // The analyser holds the last 0.68 s of the output, and the buzz lasts about 1 s: the loudest
-  // reading over its time is the one most filled with it (the pitch ignores the silence around).
-  // The page keeps the loudest reading from the miss until the buzz has left the analyser, or
-  // until the sound is put to sleep: a busy machine may render the output late, so that it sleeps
-  // (3 s after the buzz by the page's clock) with the buzz's tail still in the analyser, which
-  // then keeps it.
-  await page.page.evaluate(() => {
-    const heard = (window.heardBuzz = { loudest: { rms: 0, hz: 0 }, last: null, readings: 0, over: false });
-    const timer = setInterval(() => {
-      const sound = window.playdenAudioProbe();
-      heard.last = sound;
-      heard.readings++;
-      if (sound.state === 'running' && sound.rms > heard.loudest.rms) heard.loudest = sound;
-      if (heard.loudest.rms > 0.02 && (sound.rms < 0.02 || sound.state !== 'running')) {
-        heard.over = true;
-        clearInterval(timer);
-      }
-    }, 20);
-  });
   const waits = await page.keyWaits();
   await page.page.keyboard.press('x');
-  await page.page.waitForFunction(() => window.heardBuzz.over, null, { timeout: kDeadlineMs }).catch(() => {});
-  const heard = await page.page.evaluate(() => window.heardBuzz);
-  assert.ok(heard.over, `the buzz did not come and go: ${JSON.stringify(heard)}`);
-  assert.ok(Math.abs(heard.loudest.hz - 50) < 3, `the buzz measured ${heard.loudest.hz.toFixed(1)} Hz`);
+  // Watched in the page every 20 ms: the analyser holds the last 0.68 s of the output and the buzz
+  // lasts about 1 s, so the first reading that hears it holds its start, and the first one with
+  // 150 ms of silence after it holds its end. The pitch is read where it is loudest.
+  const heard = await page.page.waitForFunction(() => {
+    const sound = window.playdenAudioProbe(), buzz = (window.heardBuzz ??= { fromMs: null, rms: 0, hz: 0 });
+    if (buzz.fromMs === null) buzz.fromMs = sound.loudFromMs;
+    if (sound.rms > buzz.rms) Object.assign(buzz, { rms: sound.rms, hz: sound.hz });
+    if (buzz.fromMs !== null && sound.loudUntilMs !== null && sound.atMs - sound.loudUntilMs > 150) {
+      return { ...buzz, untilMs: sound.loudUntilMs };
+    }
+    return null;
+  }, null, { polling: 20, timeout: kDeadlineMs }).then((handle) => handle.jsonValue(), () => null);
+  const { lastKeyStamp: keyMs, lastSound: played } = await page.page.evaluate(() => window.playdenPage);
+  const figures = `the key at ${keyMs.toFixed(0)} ms, the program's buzz ${played.fromMs.toFixed(0)}-${played.untilMs.toFixed(0)} ms`;
+  assert.ok(heard, `no buzz was heard after the key (${figures})`);
+  const late = [heard.fromMs - keyMs, heard.untilMs - played.untilMs];
+  const said = `heard ${heard.fromMs.toFixed(0)}-${heard.untilMs.toFixed(0)} ms, ${figures}`;
+  t.diagnostic(said);
+  assert.ok(late[0] >= 0 && late[0] <= 100, `the buzz started ${late[0].toFixed(0)} ms after the key: ${said}`);
+  assert.ok(Math.abs(late[1]) <= 100, `the buzz ended ${late[1].toFixed(0)} ms after the program ended it: ${said}`);
+  assert.equal(played.hz, 50);
+  assert.ok(Math.abs(heard.hz - 50) < 3, `the buzz measured ${heard.hz.toFixed(1)} Hz`);
   await page.waitForKeyWait(waits);
   await page.page.waitForFunction(() => window.playdenAudioProbe().state === 'suspended', null, { timeout: kDeadlineMs });
   await page.context.close();
