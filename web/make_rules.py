@@ -103,7 +103,7 @@ if not os.path.exists(never_below_a_wait) or open(never_below_a_wait).read() != 
 link = (f"{kLinkOptimize} -fexceptions -sASYNCIFY -sASYNCIFY_REMOVE=@{never_below_a_wait} -sFILESYSTEM=0 -sENVIRONMENT=web -sEXIT_RUNTIME=0 "
         "-sALLOW_MEMORY_GROWTH=1 -sEXPORTED_FUNCTIONS=_main,_web_key,_web_touch,_web_key_waits -sINCOMING_MODULE_JS_API=arguments,"
         "print,printErr,onAbort,onRuntimeInitialized,locateFile,instantiateWasm")
-page_files = ["index.html", "lists.js", "page.js", "audio_clock.js", "speaker-worklet.js", "manifest.webmanifest"]
+page_files = ["index.html", "lists.js", "page.js", "audio_clock.js", "touch.js", "speaker-worklet.js", "manifest.webmanifest"]
 icons = [f"icon-{size}.png" for size in (192, 512)]
 # Every file of the page but the offline worker, which lists them.
 site = page_files + ["samples.js", "playden.js", "playden.wasm", "synth.wasm"] + icons

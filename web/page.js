@@ -134,29 +134,26 @@
   });
   canvas.addEventListener('pointerdown', () => { canvas.focus(); resumeAudio(); });
 
-  // The keys the package uses, for a touch screen with no keyboard.
-  const touchKeys = [...'ABCDEFGHIJKLMNOPQR'].map((c) => [c, 0, c.charCodeAt(0)])
-    .concat([...'1234+'].map((c) => [c, 0, c.charCodeAt(0)]))
-    .concat([['Esc', 27, 0], ['Space', 0, 32], ['Enter', 13, 0], ['\u2190', extended(75), 0], ['\u2191', extended(72), 0],
-      ['\u2192', extended(77), 0], ['\u2193', extended(80), 0], ['F2', extended(60), 0]]);
+  // Taps on the picture, the key row of a touch screen with no keyboard (the keys the running
+  // program takes), and the field over a word being typed (web/touch.js).
+  const touch = self.playdenTouch({
+    canvas, keyRow: $('keys'), typeKey, fitScreen,
+    touchAt: (x, y) => { if (ready && Module._web_touch(x, y)) { wake(); resumeAudio(); } },
+  });
   function showTouchKeys(show) {
-    const row = $('keys');
-    if (show && !row.firstChild) {
-      for (const [label, code, codePoint] of touchKeys) {
-        const button = document.createElement('button');
-        button.textContent = label;
-        button.addEventListener('pointerdown', (e) => { e.preventDefault(); typeKey(code, codePoint); });
-        row.appendChild(button);
-      }
-    }
-    row.hidden = !show;
+    $('keys').hidden = !show;
     fitScreen();
+    touch.placeField();
   }
   if (matchMedia('(pointer: coarse)').matches && !matchMedia('(any-pointer: fine)').matches) showTouchKeys(true);
   $('keys-button').addEventListener('click', () => showTouchKeys($('keys').hidden));
   // A real keyboard needs no key row.
-  window.addEventListener('keydown', () => { if (!$('keys').hidden && matchMedia('(pointer: coarse)').matches) showTouchKeys(false); },
-    { once: true });
+  // (The touch screen's own keyboard, typing into the word's field, is no real keyboard.)
+  window.addEventListener('keydown', function realKeyboard(e) {
+    if (e.target instanceof HTMLInputElement) return;
+    window.removeEventListener('keydown', realKeyboard);
+    if (!$('keys').hidden && matchMedia('(pointer: coarse)').matches) showTouchKeys(false);
+  });
 
   function toggleFullScreen() {
     if (document.fullscreenElement) document.exitFullscreen();
@@ -350,7 +347,10 @@
       fileBytes: lists.fileBytes,
       fileWrite: lists.fileWrite,
       unsavedWork: (unsaved) => { state.unsavedWork = unsaved; lists.unsavedWork(unsaved); },
-      touch: (keys, entry) => { state.touch = { keys, entry }; },
+      touch: (keys, entry) => {
+        state.touch = { keys, entry };
+        touch.update(keys, entry);
+      },
       unhandled: (message) => state.errors.push(message),
       ended: () => {
         $('again').hidden = false;
