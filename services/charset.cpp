@@ -45,17 +45,39 @@ bool decodeUtf8(std::string_view s, std::size_t& i, uint32_t& cp) {
   return true;
 }
 
-std::string toPcCharset(std::string_view bytes) {
+namespace {
+std::string decodeToPc(std::string_view bytes, PcCharSources* sources) {
   std::string out;
   out.reserve(bytes.size());
   for (std::size_t i = 0; i < bytes.size();) {
+    const std::size_t first = i;
     uint32_t cp;
-    if (!decodeUtf8(bytes, i, cp)) return std::string(bytes);  // not UTF-8: bytes are PC characters
-    if (cp == 0xFEFF && out.empty()) continue;                 // byte-order mark
+    if (!decodeUtf8(bytes, i, cp)) {  // not UTF-8: bytes are PC characters
+      if (sources != nullptr) {
+        sources->utf8 = false;
+        sources->first_byte.resize(bytes.size());
+        for (std::size_t k = 0; k < bytes.size(); ++k) sources->first_byte[k] = k;
+        sources->substituted.assign(bytes.size(), false);
+      }
+      return std::string(bytes);
+    }
+    if (cp == 0xFEFF && out.empty()) continue;  // byte-order mark
     const int pc_char = pcCharForCodePoint(cp);
     out += static_cast<char>(pc_char < 0 ? '?' : pc_char);
+    if (sources != nullptr) {
+      sources->first_byte.push_back(first);
+      sources->substituted.push_back(pc_char < 0);
+    }
   }
   return out;
+}
+}  // namespace
+
+std::string toPcCharset(std::string_view bytes) { return decodeToPc(bytes, nullptr); }
+
+std::string toPcCharset(std::string_view bytes, PcCharSources& sources) {
+  sources = {};
+  return decodeToPc(bytes, &sources);
 }
 
 std::string pcToUtf8(std::string_view pc_text) {

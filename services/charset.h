@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace playden {
 
@@ -32,6 +33,13 @@ int pcCharForCodePoint(uint32_t code_point);
 // Decodes `bytes` as UTF-8 onto the PC character set when the whole text is valid UTF-8 (a
 // character with no PC counterpart becomes '?'); otherwise the bytes are taken as PC characters.
 std::string toPcCharset(std::string_view bytes);
+// Where each character of toPcCharset()'s text came from, for a writer that puts bytes back.
+struct PcCharSources {
+  std::vector<std::size_t> first_byte;  // of each character
+  std::vector<bool> substituted;        // a '?' for a character the PC set lacks
+  bool utf8 = true;                     // read as UTF-8, else byte for byte
+};
+std::string toPcCharset(std::string_view bytes, PcCharSources& sources);
 
 // PC characters as UTF-8 text, which toPcCharset() reads back to the same characters.
 std::string pcToUtf8(std::string_view pc_text);

@@ -136,17 +136,15 @@ int runProgram(HostInterface& host, BuiltinData data, const std::function<void(S
   Services services(host, data);
   // Nothing of this program's sound, and none of its unsaved work, carries over into what runs next.
   struct LeaveNothingBehind {
-    Sound& sound;
-    Console& console;
+    Services& services;
     ~LeaveNothingBehind() {
-      sound.cut();
-      console.unsaved_work.store(0, std::memory_order_release);
-      console.touch_area_count.store(0, std::memory_order_release);
-      console.offered_key_count.store(0, std::memory_order_release);
-      console.text_entry.store(0, std::memory_order_release);
-      console.touch_seq.fetch_add(1, std::memory_order_release);
+      soundOf(services).cut();
+      services.setUnsavedWork(false);
+      services.clearTouchAreas();
+      services.offerKeys(std::span<const uint16_t>{});
+      services.textEntry(0, 0, 0);
     }
-  } leave_nothing_behind{soundOf(services), host.console()};
+  } leave_nothing_behind{services};
   try {
     program(services);
     return 0;

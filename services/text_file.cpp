@@ -103,28 +103,11 @@ TextFileLayout TextFileLayout::fromBytes(std::string_view bytes) {
   layout.bytes_ = std::string(bytes);
   const std::string_view read = bytes.substr(0, TextFile::kMaxFileBytes);
   // The text as TextFile decodes it, with where each of its characters stands in the bytes.
-  std::string text;
-  std::vector<std::size_t> at;
-  std::vector<bool> lossy;
-  for (std::size_t i = 0; i < read.size();) {
-    const std::size_t start = i;
-    uint32_t cp = 0;
-    if (!decodeUtf8(read, i, cp)) {
-      layout.utf8_ = false;
-      break;
-    }
-    if (cp == 0xFEFF && text.empty()) continue;  // byte-order mark
-    const int pc_char = pcCharForCodePoint(cp);
-    text += static_cast<char>(pc_char < 0 ? '?' : pc_char);
-    at.push_back(start);
-    lossy.push_back(pc_char < 0);
-  }
-  if (!layout.utf8_) {
-    text = std::string(read);
-    at.resize(text.size());
-    for (std::size_t i = 0; i < at.size(); ++i) at[i] = i;
-    lossy.assign(text.size(), false);
-  }
+  PcCharSources sources;
+  std::string text = toPcCharset(read, sources);
+  layout.utf8_ = sources.utf8;
+  std::vector<std::size_t>& at = sources.first_byte;
+  const std::vector<bool>& lossy = sources.substituted;
   const std::size_t eof = std::min(text.find(kCtrlZ), text.size());
   layout.content_end_ = eof < at.size() ? at[eof] : read.size();
   text.resize(eof);

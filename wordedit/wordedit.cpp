@@ -145,8 +145,14 @@ int WordEdit::askLevel() {
   }
 }
 
-std::string WordEdit::fileName() const { return std::string(edition_.file_stem) + std::to_string(level_) + ".WRD"; }
-std::string WordEdit::backupName() const { return std::string(edition_.file_stem) + std::to_string(level_) + ".BAK"; }
+std::string WordEdit::listFile(std::string_view extension) const {
+  std::string name(edition_.file_stem);
+  name += std::to_string(level_);
+  name += extension;
+  return name;
+}
+std::string WordEdit::fileName() const { return listFile(".WRD"); }
+std::string WordEdit::backupName() const { return listFile(".BAK"); }
 
 void WordEdit::load() {
   const std::string name = fileName();
@@ -568,7 +574,7 @@ bool WordEdit::save() {
 }
 
 bool WordEdit::resolveConflict(const std::string& bytes) {
-  const std::string beside = std::string(edition_.file_stem) + std::to_string(level_) + ".NEW";
+  const std::string beside = listFile(".NEW");
   say(fileName() + " was changed by another program.");
   drawHelp("R loads it (your changes are lost)", "N saves yours as " + beside + ", Esc: back");
   sv_.offerKeys({'R', 'N', keys::kEsc});

@@ -52,6 +52,8 @@ class WordEdit {
   int askLevel();
   // Reads the level's file as it stands now, and the message the status line opens with.
   void load();
+  // The level's file of that extension: TILE2.WRD, TILE2.BAK, TILE2.NEW.
+  std::string listFile(std::string_view extension) const;
   std::string fileName() const;
   std::string backupName() const;
 

@@ -22,8 +22,8 @@ namespace playden {
 bool closeAsksProgram(const Console& console);
 
 // --- Taps and clicks, as the program named them (Services::touchCells and the like) -------------
-// The key a tap or click at (x, y), in pixels of the screen as drawn (Frame), types: the first
-// place named that holds the point, or keys::kNone.
+// The key a tap or click at (x, y), in pixels of the screen as drawn (Frame), types: that of the
+// smallest place named that holds the point, or keys::kNone.
 uint16_t touchedKey(const Console& console, int x, int y);
 // The keys a touch screen's key row offers now (empty: the host's own row).
 std::vector<uint16_t> offeredKeys(const Console& console);
