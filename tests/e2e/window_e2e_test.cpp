@@ -594,8 +594,17 @@ TEST_F(WindowEndToEnd, AClickOnAMenuLetterStartsItsGame) {
   ASSERT_TRUE(waitFor(*window, 320, isTitle("Boxes --  1", "Now, press a key to begin")))
       << "the click started nothing";
   click(*window, 2, 2);
-  ASSERT_TRUE(waitFor(*window, 320, [](const Screen& s) { return !s.shows(kWhite, "Now, press a key to begin"); }))
-      << "the click did not begin the game";
+  // The game's board: the title gone, and the first box drawn in its place (more than one colour
+  // there).
+  ASSERT_TRUE(waitFor(*window, 320, [](const Screen& s) {
+    if (s.shows(kWhite, "Boxes --  1") || s.shows(kWhite, "Now, press a key to begin")) return false;
+    for (int y = 5; y < 65; ++y) {
+      for (int x = 16; x < 144; ++x) {
+        if (s.at(x, y) != s.at(16, 5)) return true;
+      }
+    }
+    return false;
+  })) << "the click did not begin the game";
 }
 
 TEST_F(WindowEndToEnd, EachGameRunsInTheLaunchersWindowAndItsQuitKeyBringsTheMenuBack) {
@@ -731,17 +740,22 @@ TEST_F(WindowEndToEnd, ClosingTheEditorWithUnsavedWorkAsksAndTheAnswerDecides) {
       Program editor({kBinDir + "/TILEEDIT", "1"}, folder);
       const auto window = findWindow("TILEEDIT");
       ASSERT_TRUE(window) << "no window; standard error: " << editor.errors();
-      ASSERT_TRUE(waitFor(*window, 320, [](const Screen& s) { return s.shows(kCyan, "F2 saves, Esc leaves"); }));
+      // The editor's whole screen: its title, the slot, the word's row and the help rows.
+      const auto editing = [](const std::string& slot, const std::string& status) {
+        return [slot, status](const Screen& s) {
+          return s.row(1, kWhite) == "TILEEDIT  word boxes, level 1" && s.row(4, kBrightCyan).rfind(slot, 0) == 0 &&
+                 s.row(20, kMagenta) == status && s.shows(kCyan, "F2 saves, Esc leaves");
+        };
+      };
+      ASSERT_TRUE(waitFor(*window, 320, editing("  1 ", "")));
       press(*window, "o w l Return");
-      ASSERT_TRUE(
-          waitFor(*window, 320, [](const Screen& s) { return s.row(4, kBrightCyan).rfind("  1 owl", 0) == 0; }));
+      ASSERT_TRUE(waitFor(*window, 320, editing("  1 owl", "")));
       if (c.signal == 0) {
         ASSERT_TRUE(sendCloseRequest(std::strtoul(window->id.c_str(), nullptr, 10)));
       } else {
         editor.signal(c.signal);
       }
-      ASSERT_TRUE(waitFor(*window, 320, [](const Screen& s) { return s.row(20, kMagenta) == "Save changes? (Y/N)"; }))
-          << "closing did not ask";
+      ASSERT_TRUE(waitFor(*window, 320, editing("  1 owl", "Save changes? (Y/N)"))) << "closing did not ask";
       EXPECT_TRUE(editor.running()) << "the editor ended without asking";
       press(*window, c.answer);
       EXPECT_EQ(editor.waitExit(10), std::optional<int>(0));
