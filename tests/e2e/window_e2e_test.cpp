@@ -705,7 +705,7 @@ TEST_F(WindowEndToEnd, TileEditChangesAWordInItsWindowAndF2SavesIt) {
     ASSERT_TRUE(waitFor(*window, 320, [](const Screen& s) { return s.row(20, kMagenta).rfind("Saved.", 0) == 0; }))
         << "no word that the list was saved";
     press(*window, "Escape");
-    EXPECT_EQ(editor.waitExit(kDeadline), std::optional<int>(0));
+    EXPECT_EQ(editor.waitExit(kDeadline), std::optional<int>(0)) << editor.errors();
   }
   std::ifstream list(folder + "/TILE1.WRD");
   std::vector<std::string> words;
