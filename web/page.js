@@ -191,7 +191,7 @@
   // no audio thread busy, and suspended while the page is hidden or the sound is switched off.
   const kLagMs = 30;  // the speaker plays this far behind the console clock, as the window's does
   const kSilenceSuspendMs = 3000;
-  let epochMs = 0, audio = null, worklet = null, queued = [], silentAfterMs = 0, silenceTimer = 0;
+  let epochMs = 0, audio = null, worklet = null, queued = [], soundFailed = false, silentAfterMs = 0, silenceTimer = 0;
   let muted = false;  // read from storage with the audio, after the first picture
   function audioContext() {
     if (audio || !window.AudioContext || !window.AudioWorkletNode) return audio;
@@ -201,17 +201,31 @@
     const output = new GainNode(audio, { gain: 0.25 });
     output.connect(audio.destination);
     if (params.has('probe')) probe(output);
-    Promise.all([audio.audioWorklet.addModule('speaker-worklet.js'), fetch('synth.wasm').then((r) => r.arrayBuffer())])
+    const synth = fetch('synth.wasm').then((response) => {
+      if (!response.ok) throw new Error(`synth.wasm: ${response.status} ${response.statusText}`.trim());
+      return response.arrayBuffer();
+    });
+    Promise.all([audio.audioWorklet.addModule('speaker-worklet.js'), synth])
       .then(([, bytes]) => {
         worklet = new AudioWorkletNode(audio, 'playden-speaker', { processorOptions: { bytes } });
+        worklet.onprocessorerror = () => soundOff('the synthesizer stopped with an error');
         worklet.connect(output);
         anchor();
         for (const event of queued) worklet.port.postMessage({ event });
         queued = [];
       })
-      .catch((error) => state.errors.push('sound: ' + error.message));
+      .catch((error) => soundOff(error.message));
     audio.suspend();
     return audio;
+  }
+  // Without the synthesizer the games go on silently, and the page says why.
+  function soundOff(why) {
+    soundFailed = true;
+    queued = [];
+    if (worklet) worklet.disconnect();
+    worklet = null;
+    state.errors.push('sound: ' + why);
+    say('Sound is off: ' + why + '. The games go on without it.');
   }
   // Where the console's clock stands on the audio clock (audio_clock.js); taken again whenever the
   // audio restarts, since a suspended context's clock stands still.
@@ -234,7 +248,7 @@
     const event = [startNs, endNs, freqHz, pitDivisor];
     state.lastSound = { fromMs: epochMs + startNs / 1e6, untilMs: epochMs + endNs / 1e6, hz: freqHz };
     if (worklet) worklet.port.postMessage({ event });
-    else queued.push(event);
+    else if (!soundFailed) queued.push(event);
     // Sounding until this event ends, then silent for a while before the context sleeps.
     silentAfterMs = Math.max(silentAfterMs, epochMs + endNs / 1e6 + kLagMs + kSilenceSuspendMs);
     clearTimeout(silenceTimer);

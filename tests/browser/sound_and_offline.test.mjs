@@ -3,7 +3,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 
-import { browserSession, expectGolden, kDeadlineMs } from './harness.mjs';
+import { browserSession, expectGolden, kDeadlineMs, openPage } from './harness.mjs';
 
 const session = browserSession();
 const { visit } = session;
@@ -76,3 +76,23 @@ test('the Sound button turns the sound off, and a later visit remembers it', asy
   assert.equal((await page.page.evaluate(() => window.playdenAudioProbe())).state, 'suspended');
   await page.context.close();
 });
+
+// A synthesizer that never arrives, or one that fails in the worklet: the page says that the sound
+// is off, and the game plays on.
+for (const [fault, answer] of [
+  ['is not found', { status: 404, body: 'not here' }],
+  ['is broken', { status: 200, contentType: 'application/wasm', body: Buffer.from('not a module') }],
+]) {
+  test(`when the synthesizer ${fault}, the page says the sound is off and the game goes on`, async () => {
+    const context = await session.browser.newContext({ viewport: { width: 1024, height: 768 } });
+    await context.route('**/synth.wasm', (route) => route.fulfill(answer));
+    const page = await openPage(context, session.url('?run=SAILREAD%201'));
+    await page.waitForText('Now, press a key to begin');
+    await page.page.waitForFunction(() => document.getElementById('message').textContent.startsWith('Sound is off: '));
+    await page.press('Space');
+    await page.press('x');  // a miss: the buzz, unheard
+    assert.ok((await page.text()).length > 0);
+    assert.deepEqual(page.problems, []);
+    await context.close();
+  });
+}
