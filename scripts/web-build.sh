@@ -17,7 +17,10 @@ if [ ! -f build/CMakeCache.txt ]; then
   cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPLAYDEN_WERROR=ON >/dev/null
 fi
 cmake --build build -j"$(nproc)" --target gentables genfont make_icon >/dev/null
-# Debian's emscripten finds its JavaScript modules (acorn) only on the system's node path.
+# Debian's emscripten finds its JavaScript modules (acorn) only on the system's node path. (Its
+# library cache comes built in the package and a build writes nothing there, so EM_CACHE is left
+# alone.) Ninja, for its quick no-op builds; the configure step is cheap and always run, so that
+# the folders it is given are always these.
 export NODE_PATH=/usr/share/nodejs
 emcmake cmake -S . -B build-em -G Ninja -DPLAYDEN_WERROR=ON -DPLAYDEN_HOST_TOOLS="$top/build/playden-host-tools.cmake" \
   -DPLAYDEN_WEB_SITE="$top/build-web" >/dev/null
