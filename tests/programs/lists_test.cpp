@@ -92,15 +92,18 @@ TEST(ProgramLists, TheMenusLettersWithAProgramAreTheOnesTheNoticeTheManPageAndTh
   const std::vector<std::string> readme = lines(readFile(kSource + "/README.md"));
   EXPECT_EQ(lettersNamed(readme, std::regex("^- ([A-Z](?:, [A-Z])*):")), expected) << "README.md";
 
-  // The browser page's help line: "Press a letter to play: G to J read words, K to N ...".
+  // The browser page's help line: "Press a letter to play: G to J read words, K to N ...": a
+  // letter, or a range of them, and then what it does.
   const std::string page = readFile(kSource + "/web/index.html");
   const std::size_t help = page.find("Press a letter to play:");
   ASSERT_NE(help, std::string::npos);
   const std::string help_line = page.substr(help, page.find("</p>", help) - help);
   std::set<char> on_the_page;
-  const std::regex range("\\b([A-Z]) to ([A-Z])\\b");
-  for (auto it = std::sregex_iterator(help_line.begin(), help_line.end(), range); it != std::sregex_iterator(); ++it) {
-    for (char c = (*it)[1].str()[0]; c <= (*it)[2].str()[0]; ++c) on_the_page.insert(c);
+  const std::regex letters("(?:^|[\\s:,;])([A-Z])(?: to ([A-Z]))?(?= [a-z])");
+  for (auto it = std::sregex_iterator(help_line.begin(), help_line.end(), letters); it != std::sregex_iterator();
+       ++it) {
+    const char last = (*it)[2].matched ? (*it)[2].str()[0] : (*it)[1].str()[0];
+    for (char c = (*it)[1].str()[0]; c <= last; ++c) on_the_page.insert(c);
   }
   EXPECT_EQ(on_the_page, expected) << "web/index.html's help line";
 }
