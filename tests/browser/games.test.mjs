@@ -78,7 +78,7 @@ describe('the games from the menu and back', () => {
   // program is needed; the headless session and the window test bring one about when every
   // letter has a program.
   const free = freeMenuLetter();
-  test('a letter with no program: the complaint, then the menu', { skip: !free && 'every letter of the menu has a program' }, async () => {
+  test(`a letter with no program (${free?.letter ?? 'none'}): the complaint, then the menu`, { skip: !free && 'every letter of the menu has a program' }, async () => {
     const page = await visit();
     await page.waitForKeyWait();
     // The page's own times of the pictures: when the complaint first shows, and the menu after it.
