@@ -14,6 +14,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -509,7 +510,8 @@ bool commandFound(std::string_view name) {
 
 // A menu letter whose command the command interpreter does not find, and the folder of programs
 // to start the launcher from: the build's own when a letter is free; when every letter has a
-// program, a copy of the folder without the first letter's program, which then goes unanswered.
+// program, a copy of the folder without the program of the first letter that does not start the
+// launcher itself, which then goes unanswered.
 struct UnansweredLetter {
   test_support::MenuEntry entry;
   std::string bin_dir;
@@ -517,7 +519,9 @@ struct UnansweredLetter {
 };
 UnansweredLetter unansweredLetter() {
   if (auto free = test_support::freeMenuEntry(commandFound)) return {*free, kBinDir};
-  const test_support::MenuEntry entry = test_support::menuEntries().front();
+  const auto& menu = test_support::menuEntries();
+  const test_support::MenuEntry entry =
+      *std::find_if(menu.begin(), menu.end(), [](const auto& e) { return e.program() != "PLAYDEN"; });
   char folder_template[] = "/tmp/playden-bin-XXXXXX";
   const std::string folder = mkdtemp(folder_template);
   for (const auto& file : std::filesystem::directory_iterator(kBinDir)) {

@@ -82,7 +82,7 @@ TEST(ProgramLists, TheMenusLettersWithAProgramAreTheOnesTheNoticeTheManPageAndTh
   ASSERT_TRUE(host.screenHas("press a key when ready"));
   std::vector<std::string> notice;
   for (int row = 2; row <= 22; ++row) notice.push_back(host.rowText(row).substr(2));
-  EXPECT_EQ(lettersNamed(notice, std::regex("^ {5}([A-Z](?: [A-Z])*) {4}\\S")), expected) << "the closing notice";
+  EXPECT_EQ(lettersNamed(notice, std::regex("^ {5}([A-Z](?: [A-Z])*) {2,}\\S")), expected) << "the closing notice";
 
   // man/playden.6: ".TP", then ".B G H I J" and what they start.
   const std::vector<std::string> man = lines(readFile(kSource + "/man/playden.6"));
