@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Checks the Debian package that scripts/package.sh made: lintian, the menu entry and the
-# software-centre page, the files it holds against install/expected-contents.txt, and the
-# programs as installed, unpacked into a scratch root: --version and --help, the manual pages,
+# software-centre page, the files it holds against install/expected-contents.txt and the files
+# the build expects of every program it made (build-package/expected-program-files.txt: the
+# executable, its lower-case link, both manual pages), and the programs as installed, unpacked into a scratch root: --version and --help, the manual pages,
 # and the word folder that `playden` fills, which must keep a user's change across a second
 # start and a reinstall.
 set -euo pipefail
@@ -17,8 +18,11 @@ lintian --fail-on error,warning "$deb"
 
 echo "== contents"
 dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { $1=$2=$3=$4=$5=""; sub(/^ +/, ""); sub(/^\./, ""); print }' | sort >"$scratch/contents"
-if ! diff -u install/expected-contents.txt "$scratch/contents"; then
-  fail "the package's files differ from install/expected-contents.txt"
+programs=build-package/programs.txt  # every program the build made, one name a line
+[ -s "$programs" ] || fail "$programs lists no program: run scripts/package.sh"
+sort install/expected-contents.txt build-package/expected-program-files.txt >"$scratch/expected"
+if ! diff -u "$scratch/expected" "$scratch/contents"; then
+  fail "the package's files differ from install/expected-contents.txt and build-package/expected-program-files.txt"
 fi
 
 root=$scratch/root
@@ -43,13 +47,19 @@ done
 
 echo "== the installed programs"
 package_version=$(dpkg-deb -f "$deb" Version)
-for program in playden PLAYDEN tilehunt sailread parcel1 parcel2 parcel3 parcel4 tileedit sailedit TILEEDIT playtune; do
+mapfile -t names <"$programs"
+lower_names=("${names[@],,}")
+for program in playden playtune "${names[@]}" "${lower_names[@]}"; do
   version=$("$games/$program" --version)
   [[ $version == *"version $package_version" ]] || fail "$program --version said: $version"
   "$games/$program" --help | grep -q "usage" || fail "$program --help shows no usage"
 done
-for page in playden tilehunt sailread parcel1 parcel4 tileedit sailedit PLAYDEN TILEHUNT SAILEDIT; do
+for page in "${names[@]}" "${lower_names[@]}"; do
   MANWIDTH=80 man -M "$share/man" 6 "$page" 2>/dev/null | grep -q "NAME" || fail "man 6 $page shows no page"
+done
+for command in "${lower_names[@]}"; do
+  grep -q "<binary>$command</binary>" "$share/metainfo/org.playden.Playden.metainfo.xml" ||
+    fail "the software-centre page does not say that the package provides $command"
 done
 
 echo "== the word folder"

@@ -3,7 +3,7 @@
 import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 
-import { browserSession, kDeadlineMs, kMenu, openPage, playTilehunt } from './harness.mjs';
+import { browserSession, freeMenuLetter, kDeadlineMs, kMenu, openPage, playTilehunt } from './harness.mjs';
 
 const session = browserSession();
 const { visit } = session;
@@ -74,18 +74,22 @@ describe('the games from the menu and back', () => {
     assert.equal(await page.textAt(16, 1, 40), second, 'the turn goes to the state chosen');
   }));
 
-  test('a letter with no program: the complaint, then the menu', async () => {
+  // The browser edition runs what its program table holds, so a letter whose command names no
+  // program is needed; the headless session and the window test bring one about when every
+  // letter has a program.
+  const free = freeMenuLetter();
+  test(`a letter with no program (${free?.letter ?? 'none'}): the complaint, then the menu`, { skip: !free && 'every letter of the menu has a program' }, async () => {
     const page = await visit();
     await page.waitForKeyWait();
     // The page's own times of the pictures: when the complaint first shows, and the menu after it.
-    await page.page.evaluate((menu) => {
+    await page.page.evaluate(([menu, complaint]) => {
       const seen = (window.complaintSeen = {});
       window.playdenPage.onFrame = () => {
-        if (seen.at === undefined && window.playdenScreen.has('sh: 1: Q1: not found')) seen.at = performance.now();
+        if (seen.at === undefined && window.playdenScreen.has(complaint)) seen.at = performance.now();
         if (seen.at !== undefined && seen.menuAt === undefined && window.playdenScreen.has(menu)) seen.menuAt = performance.now();
       };
-    }, kMenu);
-    await page.page.keyboard.press('a');
+    }, [kMenu, `sh: 1: ${free.program}: not found`]);
+    await page.page.keyboard.press(free.letter);
     await page.page.waitForFunction(() => window.complaintSeen.menuAt !== undefined, null, { timeout: kDeadlineMs });
     const { at, menuAt } = await page.page.evaluate(() => window.complaintSeen);
     // The hold is timed from just before the complaint's picture, so a busy machine may take a

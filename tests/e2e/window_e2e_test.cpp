@@ -14,6 +14,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -33,6 +34,7 @@
 #include "services/charset.h"
 #include "services/console.h"
 #include "services/host/screen_layout.h"
+#include "tests/support/menu.h"
 #include "x_window.h"
 
 #ifndef E2E_BIN_DIR
@@ -493,8 +495,45 @@ class WindowEndToEnd : public ::testing::Test {
 VirtualDisplay WindowEndToEnd::display_;
 std::string WindowEndToEnd::setup_error_;
 
+// Whether the command interpreter finds `name`: in the programs' folder, which the launcher puts
+// first on the path, or on the path itself.
+bool commandFound(std::string_view name) {
+  std::string path = kBinDir + ":" + (std::getenv("PATH") ? std::getenv("PATH") : "");
+  for (std::size_t start = 0; start <= path.size();) {
+    const std::size_t end = std::min(path.find(':', start), path.size());
+    const std::string folder = path.substr(start, end - start);
+    if (!folder.empty() && access((folder + "/" + std::string(name)).c_str(), X_OK) == 0) return true;
+    start = end + 1;
+  }
+  return false;
+}
+
+// A menu letter whose command the command interpreter does not find, and the folder of programs
+// to start the launcher from: the build's own when a letter is free; when every letter has a
+// program, a copy of the folder without the program of the first letter that does not start the
+// launcher itself, which then goes unanswered.
+struct UnansweredLetter {
+  test_support::MenuEntry entry;
+  std::string bin_dir;
+  bool copied = false;
+};
+UnansweredLetter unansweredLetter() {
+  if (auto free = test_support::freeMenuEntry(commandFound)) return {*free, kBinDir};
+  const auto& menu = test_support::menuEntries();
+  const test_support::MenuEntry entry =
+      *std::find_if(menu.begin(), menu.end(), [](const auto& e) { return e.program() != "PLAYDEN"; });
+  char folder_template[] = "/tmp/playden-bin-XXXXXX";
+  const std::string folder = mkdtemp(folder_template);
+  for (const auto& file : std::filesystem::directory_iterator(kBinDir)) {
+    if (file.path().filename() == entry.program()) continue;
+    std::filesystem::copy(file.path(), folder / file.path().filename(), std::filesystem::copy_options::recursive);
+  }
+  return {entry, folder, true};
+}
+
 TEST_F(WindowEndToEnd, MenuCommandInterpretersComplaintClosingNoticeAndEnd) {
-  Program launcher({kBinDir + "/PLAYDEN", "Welcome", "back"}, kWordsDir);
+  const UnansweredLetter unanswered = unansweredLetter();
+  Program launcher({unanswered.bin_dir + "/PLAYDEN", "Welcome", "back"}, kWordsDir);
   const auto window = findWindow("PLAYDEN");
   ASSERT_TRUE(window) << "no window; standard error: " << launcher.errors();
   ASSERT_GE(window->width, 640);
@@ -511,11 +550,11 @@ TEST_F(WindowEndToEnd, MenuCommandInterpretersComplaintClosingNoticeAndEnd) {
   ASSERT_TRUE(still);
   EXPECT_TRUE(still->sameAs(*menu));
 
-  // "a" runs Q1, which no program answers: the command interpreter says so on the 40-column
+  // A letter whose command no program answers: the command interpreter says so on the 40-column
   // text screen, which stays up a while, and the menu comes back.
   const auto pressed_at = Clock::now();
-  press(*window, "a");
-  const std::string complaint = "sh: 1: Q1: not found";
+  press(*window, std::string(1, static_cast<char>(unanswered.entry.letter - 'A' + 'a')));
+  const std::string complaint = "sh: 1: " + unanswered.entry.program() + ": not found";
   const auto complained = waitFor(*window, 320, [&](const Screen& s) { return s.row(1, kCyan) == complaint; });
   ASSERT_TRUE(complained) << "the complaint did not appear";
   EXPECT_EQ(complained->at(300, 190), kBlue);
@@ -549,6 +588,7 @@ TEST_F(WindowEndToEnd, MenuCommandInterpretersComplaintClosingNoticeAndEnd) {
   press(*window, "Right");
   EXPECT_EQ(launcher.waitExit(kDeadline), std::optional<int>(0));
   EXPECT_TRUE(launcher.leftBehind().empty());
+  if (unanswered.copied) std::filesystem::remove_all(unanswered.bin_dir);
 }
 
 // Samples louder than a whisper in what the speaker played (16-bit mono).

@@ -6,6 +6,7 @@
 #include "playden_version.h"
 #include "services/charset.h"
 #include "services/host/headless_host.h"
+#include "tests/support/menu.h"
 #include "tests/support/screen.h"
 
 namespace playden {
@@ -67,13 +68,19 @@ TEST(Launcher, BannerIsCentredOnTheTopRow) {
 }
 
 TEST(Launcher, LettersRunTheirEntryAndTheMenuComesBack) {
+  // Each letter, in either case, runs the command line its row of the menu's table gives.
+  const auto commandsOf = [](const std::string& letters) {
+    std::vector<std::string> commands;
+    for (char letter : letters) commands.push_back(test_support::menuEntry(letter).command);
+    return commands;
+  };
   const struct {
     std::string keys;
     std::vector<std::string> commands;
   } cases[] = {
-      {"gG", {"SAILREAD 1", "SAILREAD 1"}},
-      {"nN", {"TILEHUNT 4", "TILEHUNT 4"}},
-      {"kaTvZo", {"TILEHUNT 1", "Q1", "Y2 3", "Y2 1", "POND", "PARCEL1"}},
+      {"gG", commandsOf("gG")},
+      {"nN", commandsOf("nN")},
+      {"kaTvZo", commandsOf("kaTvZo")},
       {"19 \r", {}},  // digits, blank and Enter do nothing
   };
   for (const auto& c : cases) {

@@ -1,7 +1,7 @@
 // A whole session of the package on the headless host, in virtual time: the launcher runs each
 // child from the program table in the same process and on the same console, as the window runs
-// them, so one test plays the menu, the command interpreter's complaint, a game of TILEHUNT, a
-// game of SAILREAD, a turn of PARCEL1 and the closing notice.
+// them, so one test plays the menu, the command interpreter's complaint at a letter with no
+// program, a game of TILEHUNT, a game of SAILREAD, a turn of PARCEL1 and the closing notice.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,12 +13,36 @@
 #include "programs/program_table.h"
 #include "services/host/headless_host.h"
 #include "tests/parcel/parcel_player.h"
+#include "tests/support/menu.h"
 #include "tests/tilehunt/tilehunt_player.h"
 
 namespace playden {
 namespace {
 
 bool menuShows(const HeadlessHost& host) { return host.rowText(3) == "               P L A Y D E N"; }
+
+// A letter whose command no program answers, and the programs the host runs children from: the
+// whole table when a letter is free; when every letter has a program, the table without the one
+// that the first letter not needed by `kept` runs, so that its letter stays unanswered.
+struct UnansweredLetter {
+  test_support::MenuEntry entry;
+  std::vector<const ProgramEntry*> programs;
+};
+UnansweredLetter unansweredLetter(const std::vector<std::string>& kept) {
+  const std::span<const ProgramEntry* const> table = programTable();
+  std::vector<const ProgramEntry*> programs(table.begin(), table.end());
+  if (auto free = test_support::freeMenuEntry([](std::string_view name) { return findProgram(name) != nullptr; })) {
+    return {*free, programs};
+  }
+  for (const test_support::MenuEntry& entry : test_support::menuEntries()) {
+    const std::string program = entry.program();
+    if (std::find(kept.begin(), kept.end(), program) != kept.end()) continue;
+    std::erase_if(programs, [&](const ProgramEntry* p) { return p->name == program; });
+    return {entry, programs};
+  }
+  ADD_FAILURE() << "every letter of the menu runs a program the session needs";
+  return {};
+}
 
 TEST(ProgramTable, EveryProgramTheBuildMakesIsInTheTableOnceByItsName) {
   std::vector<std::string> built;
@@ -37,11 +61,15 @@ TEST(ProgramTable, EveryProgramTheBuildMakesIsInTheTableOnceByItsName) {
 }
 
 TEST(Session, MenuComplaintTilehuntSailreadParcelAndTheClosingNoticeInOneRun) {
+  const UnansweredLetter unanswered = unansweredLetter({"PLAYDEN", "TILEHUNT", "SAILREAD", "PARCEL1"});
+  const std::string& unknown = unanswered.entry.command;
+  const uint16_t unknown_letter = static_cast<uint16_t>(unanswered.entry.letter - 'A' + 'a');
   HeadlessHost host("Good morning");
-  host.programs = programTable();
+  host.programs = unanswered.programs;
   host.setDirectory(PLAYDEN_SAMPLE_WORDS);
 
-  // Q1 twice: its complaint stays 3 s, then a key cuts it short and is used up, not taken by the menu.
+  // A letter with no program twice: its complaint stays 3 s, then a key cuts it short and is used
+  // up, not taken by the menu.
   enum class Step { Complaint, ComplaintCut, Tilehunt, Sailread, Parcel, Closing, Done } step = Step::Complaint;
   std::unique_ptr<tilehunt_test::Player> player;
   int menus = 0, tilehunt_choices = 0, sailread_words = 0, parcel_presses = 0;
@@ -58,7 +86,7 @@ TEST(Session, MenuComplaintTilehuntSailreadParcelAndTheClosingNoticeInOneRun) {
     if (menuShows(h)) {
       EXPECT_EQ(h.rowText(1), "              Good morning") << "the banner is back with every menu";
       ++menus;
-      if (asked_at >= 0) {  // back from Q1
+      if (asked_at >= 0) {  // back from the complaint
         complaint_seconds.push_back(h.seconds() - asked_at);
         step = step == Step::Complaint ? Step::ComplaintCut : Step::Tilehunt;
         asked_at = -1;
@@ -66,10 +94,10 @@ TEST(Session, MenuComplaintTilehuntSailreadParcelAndTheClosingNoticeInOneRun) {
       player.reset();
       if (step == Step::Complaint || step == Step::ComplaintCut) {
         asked_at = h.seconds();
-        if (step == Step::ComplaintCut) h.keyWhenText("sh: 1: Q1: not found", 'k');
+        if (step == Step::ComplaintCut) h.keyWhenText("sh: 1: " + unanswered.entry.program() + ": not found", 'k');
       }
-      const char letters[] = {'a', 'a', 'k', 'g', 'o', '+'};
-      return h.type(static_cast<uint16_t>(letters[static_cast<int>(step)]));
+      const uint16_t letters[] = {unknown_letter, unknown_letter, 'k', 'g', 'o', '+'};
+      return h.type(letters[static_cast<int>(step)]);
     }
     switch (step) {
       case Step::Complaint:
@@ -125,7 +153,7 @@ TEST(Session, MenuComplaintTilehuntSailreadParcelAndTheClosingNoticeInOneRun) {
   EXPECT_EQ(host.run(*launcher), 0);
   EXPECT_EQ(step, Step::Done);
   EXPECT_FALSE(host.stoppedWaitingForKey());
-  EXPECT_EQ(host.childCommands(), (std::vector<std::string>{"Q1", "Q1", "TILEHUNT 1", "SAILREAD 1", "PARCEL1"}));
+  EXPECT_EQ(host.childCommands(), (std::vector<std::string>{unknown, unknown, "TILEHUNT 1", "SAILREAD 1", "PARCEL1"}));
   ASSERT_EQ(complaint_seconds.size(), 2u);
   EXPECT_NEAR(complaint_seconds[0], 3.0, 0.1) << "the complaint stays 3 s when no key cuts it short";
   EXPECT_LT(complaint_seconds[1], 0.1) << "a key cut the complaint short";
