@@ -101,7 +101,7 @@ if not os.path.exists(never_below_a_wait) or open(never_below_a_wait).read() != 
         names.write(text)
 
 link = (f"{kLinkOptimize} -fexceptions -sASYNCIFY -sASYNCIFY_REMOVE=@{never_below_a_wait} -sFILESYSTEM=0 -sENVIRONMENT=web -sEXIT_RUNTIME=0 "
-        "-sALLOW_MEMORY_GROWTH=1 -sEXPORTED_FUNCTIONS=_main,_web_key,_web_touch,_web_key_waits -sINCOMING_MODULE_JS_API=arguments,"
+        "-sALLOW_MEMORY_GROWTH=1 -sEXPORTED_FUNCTIONS=_main,_web_key,_web_key_names,_web_key_press,_web_screen_size,_web_touch,_web_key_waits -sINCOMING_MODULE_JS_API=arguments,"
         "print,printErr,onAbort,onRuntimeInitialized,locateFile,instantiateWasm")
 page_files = ["index.html", "lists.js", "page.js", "audio_clock.js", "touch.js", "speaker-worklet.js", "manifest.webmanifest"]
 icons = [f"icon-{size}.png" for size in (192, 512)]
