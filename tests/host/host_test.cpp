@@ -337,7 +337,9 @@ TEST(KeyCodes, WindowGivesThePcCodesOfTheOneKeyTable) {
     if (c.held & testing::kNumLock) modifiers |= KMOD_NUM;
     const uint16_t pressed = pcKeyForKeyDown(c.scancode, symFor(c), modifiers);
     EXPECT_EQ(pressed, c.text ? keys::kNone : c.want) << describe(c);
-    if (c.text) EXPECT_EQ(pcKeysForText(c.key), std::vector<uint16_t>{c.want}) << describe(c);
+    if (c.text) {
+      EXPECT_EQ(pcKeysForText(c.key), std::vector<uint16_t>{c.want}) << describe(c);
+    }
   }
 
   EXPECT_TRUE(isFullScreenToggle(SDLK_RETURN, KMOD_LALT));
