@@ -28,7 +28,7 @@ struct PcKeyCase {
   SDL_Scancode scancode;  // the same place for the window
   uint16_t want;          // the key code, or the character when `text`; keys::kNone: nothing
   bool text;              // the key types `want` as its character
-  bool in_browser;        // Chromium under test presses it so (no AltGr, no keypad with Num Lock off,
+  bool in_browser;        // Chromium under test presses it so (no AltGr, no keypad with Num Lock on,
                           // not Tab or F11/F12, which the page leaves to the browser)
 };
 
@@ -67,9 +67,9 @@ inline constexpr PcKeyCase kPcKeyCases[] = {
     {"F1", "F1", kAlt, SDL_SCANCODE_F1, kX | 104, false, true},
     {"F1", "F1", kAlt | kCtrl, SDL_SCANCODE_F1, kX | 104, false, true},
     {"F12", "F12", kAlt, SDL_SCANCODE_F12, kX | 140, false, false},
-    {"Numpad8", "ArrowUp", kNoneHeld, SDL_SCANCODE_KP_8, keys::kUp, false, false},
-    {"NumpadDecimal", "Delete", kCtrl, SDL_SCANCODE_KP_PERIOD, kX | 147, false, false},
-    {"Numpad8", "8", kNumLock, SDL_SCANCODE_KP_8, '8', true, true},
+    {"Numpad8", "ArrowUp", kNoneHeld, SDL_SCANCODE_KP_8, keys::kUp, false, true},
+    {"NumpadDecimal", "Delete", kCtrl, SDL_SCANCODE_KP_PERIOD, kX | 147, false, true},
+    {"Numpad8", "8", kNumLock, SDL_SCANCODE_KP_8, '8', true, false},
     {"KeyA", "a", kNoneHeld, SDL_SCANCODE_A, 'a', true, true},
     {"KeyA", "A", kShift, SDL_SCANCODE_A, 'A', true, true},
     {"KeyA", "a", kCtrl, SDL_SCANCODE_A, keys::ctrl('a'), false, true},
