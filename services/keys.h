@@ -34,6 +34,11 @@ constexpr uint16_t kDown = kExtendedKey | 80;
 constexpr uint16_t kPageDown = kExtendedKey | 81;
 constexpr uint16_t kDelete = kExtendedKey | 83;
 
+// Ctrl with a letter: 1 for Ctrl+A to 26 for Ctrl+Z, whichever the case of `letter`.
+constexpr uint16_t ctrl(char letter) {
+  return static_cast<uint16_t>((letter >= 'a' && letter <= 'z' ? letter - 'a' : letter - 'A') + 1);
+}
+
 // Codes no PC key has, which the hosts put into the buffer like keys.
 // The window was closed (or the program asked to end by a signal) while the program holds unsaved
 // work (Services::setUnsavedWork): the program asks what to do with it, as for Esc. A program that

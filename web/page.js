@@ -11,6 +11,7 @@
   const stage = $('stage');
   const context = canvas.getContext('2d', { alpha: false });
   const params = new URLSearchParams(location.search);
+  let ready = false;  // the package is running: its exports can be called
 
   // What tests and the benchmark read: the host's counters, the last key passed on, the last
   // speaker event (on the page's clock, as the program made it), and a call after every new picture.
@@ -24,21 +25,17 @@
   }
 
   // --- The screen ---------------------------------------------------------------------------
-  // As the window shows it: the picture at 4:3, a whole number of 320 x 240 steps wherever two
-  // fit (so that every console pixel keeps its width), else the largest 4:3 that fits; the rest
-  // shows the border colour, as the CRT's overscan did.
+  // As the window shows it, by the window's own rule (services/host/screen_layout.h: screenArea):
+  // the picture at 4:3, a whole number of 320 x 240 steps wherever two fit, else the largest 4:3
+  // that fits; the rest shows the border colour, as the CRT's overscan did. Until the package is
+  // running the canvas shows nothing, and it is fitted once it is.
   let image = null;
   function fitScreen() {
+    if (!ready) return;
     const ratio = window.devicePixelRatio || 1;
-    const width = stage.clientWidth * ratio;
-    const height = stage.clientHeight * ratio;
-    const scale = Math.min(Math.floor(width / 320), Math.floor(height / 240));
-    let w, h;
-    if (scale >= 2) [w, h] = [320 * scale, 240 * scale];
-    else if (width * 3 <= height * 4) [w, h] = [width, Math.floor((width * 3) / 4)];
-    else [w, h] = [Math.floor((height * 4) / 3), height];
-    canvas.style.width = w / ratio + 'px';
-    canvas.style.height = h / ratio + 'px';
+    const size = Module._web_screen_size(Math.floor(stage.clientWidth * ratio), Math.floor(stage.clientHeight * ratio));
+    canvas.style.width = (size >>> 16) / ratio + 'px';
+    canvas.style.height = (size & 0xffff) / ratio + 'px';
   }
   new ResizeObserver(fitScreen).observe(stage);
 
@@ -70,40 +67,23 @@
   }
 
   // --- Keys ---------------------------------------------------------------------------------
-  // The PC's codes, as the window host maps them (services/host/key_map.cpp): a key that types a
-  // character sends the character; the others send 256 + the BIOS's scan code.
-  const extended = (scan) => 0x100 | scan;
-  const editingKeys = {  // [plain, with Ctrl]
-    Home: [71, 119], ArrowUp: [72, 141], PageUp: [73, 132], ArrowLeft: [75, 115], ArrowRight: [77, 116],
-    End: [79, 117], ArrowDown: [80, 145], PageDown: [81, 118], Insert: [82, 146], Delete: [83, 147],
-  };
-  const letterScanCodes = [30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50, 49, 24, 25, 16, 19, 31, 20, 22, 47, 17,
-    45, 21, 44];
-  // [key code, character]; null for a key the PC did not see.
+  // The PC's codes, by the table the window host follows too (services/host/pc_keys.h): the
+  // package is handed the key's place and name (UTF-8 in its 2 x 32 bytes at web_key_names) and
+  // types what the PC typed for it, within this event. Returns what was typed, as { code: the key
+  // code, or 0 and codePoint: the character }; null for a key the PC did not see.
+  const encoder = new TextEncoder();
   function pcKey(e) {
-    const ctrl = e.ctrlKey, shift = e.shiftKey;
+    if (!ready) return null;
+    const names = Module._web_key_names();
+    [e.code, e.key].forEach((name, n) => {
+      const at = names + 32 * n;
+      const { written } = encoder.encodeInto(name, HEAPU8.subarray(at, at + 31));
+      HEAPU8[at + written] = 0;
+    });
     const altGraph = e.getModifierState && e.getModifierState('AltGraph');
-    const alt = e.altKey && !altGraph;
-    switch (e.key) {
-      case 'Escape': return [27, 0];
-      case 'Enter': return [ctrl ? 10 : 13, 0];
-      case 'Backspace': return [ctrl ? 127 : 8, 0];
-    }
-    const f = /^F([0-9]|10)$/.exec(e.key);
-    if (f) return [extended((alt ? 104 : ctrl ? 94 : shift ? 84 : 59) + Number(f[1]) - 1), 0];
-    if (e.key in editingKeys) return [extended(editingKeys[e.key][ctrl ? 1 : 0]), 0];
-    if (alt) {
-      const letter = /^Key([A-Z])$/.exec(e.code), digit = /^Digit([0-9])$/.exec(e.code);
-      if (letter) return [extended(letterScanCodes[letter[1].charCodeAt(0) - 65]), 0];
-      if (digit) return [extended(120 + ((Number(digit[1]) + 9) % 10)), 0];
-      if (e.code === 'Minus') return [extended(130), 0];
-      if (e.code === 'Equal') return [extended(131), 0];
-      return null;
-    }
-    if (ctrl && !altGraph) return /^[a-z]$/i.test(e.key) ? [e.key.toLowerCase().charCodeAt(0) - 96, 0] : null;
-    if (e.metaKey) return null;
-    if ([...e.key].length === 1) return [0, e.key.codePointAt(0)];
-    return null;
+    const code = Module._web_key_press(e.shiftKey, e.ctrlKey, e.altKey, altGraph, e.metaKey);
+    if (code < 0) return null;
+    return { code, codePoint: code ? 0 : e.key.codePointAt(0) };
   }
 
   function typeKey(code, codePoint) {
@@ -120,6 +100,7 @@
     // (no game asks for Tab: the drill takes it as any key, the editors refuse it). On a control,
     // Enter and Space work the control.
     if (e.key === 'Tab') return;
+    if (e.key === 'F11' || e.key === 'F12') return;  // the browser's: its full screen, its tools
     if ((e.key === 'Enter' || e.key === ' ') && e.target instanceof Element && e.target.closest('#bar button, #bar a')) return;
     if (e.key === 'Enter' && e.altKey && !e.ctrlKey) {  // the window's own key: full screen
       e.preventDefault();
@@ -130,7 +111,9 @@
     if (!key) return;
     e.preventDefault();  // the game's, never the page's: no scrolling, no find, no back
     state.lastKeyStamp = e.timeStamp;
-    typeKey(key[0], key[1]);
+    state.lastKey = key;
+    wake();
+    resumeAudio();
   });
   canvas.addEventListener('pointerdown', () => { canvas.focus(); resumeAudio(); });
 
@@ -338,13 +321,12 @@
 
   // --- The program --------------------------------------------------------------------------
   // The marks (playden-*) show where the time to the first picture goes (scripts/web-bench.mjs).
-  let ready = false;
   window.Module = {
     arguments: (params.get('run') || 'PLAYDEN').split(' ').filter(Boolean),
     print: (text) => console.log(text),
     printErr: (text) => { console.warn(text); state.errors.push(text); },
     onAbort: (what) => { state.errors.push('abort: ' + what); say('PLAYDEN stopped with an error. Reload the page to start again.'); },
-    onRuntimeInitialized: () => { ready = true; performance.mark('playden-runtime'); },
+    onRuntimeInitialized: () => { ready = true; performance.mark('playden-runtime'); fitScreen(); },
     instantiateWasm: (imports, done) => {
       performance.mark('playden-script');
       compiled.then((module) => WebAssembly.instantiate(module, imports))

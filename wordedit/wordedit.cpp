@@ -34,7 +34,7 @@ constexpr int kHelpRow = 23;
 constexpr int kAskRow = 12;
 
 // Keys of the editor, besides those services/keys.h names.
-constexpr uint16_t kCtrlS = 19;
+constexpr uint16_t kCtrlS = keys::ctrl('s');
 constexpr uint16_t kQuote = '"';
 
 // The keys that type a character into a word: the PC characters from the blank on, but for the

@@ -1,7 +1,7 @@
-// The keyboard as the PC's BIOS reported it. A key that types a character arrives as that
-// character (from the window's text input, so the keyboard layout and Shift are honoured); a key
-// that types none arrives as kExtendedKey plus the PC's scan code, as the BIOS gave code 0 and
-// the scan code.
+// The window's keys as the PC's BIOS reported them (the table is services/host/pc_keys.h, which
+// the browser host follows too). A key that types a character arrives as that character (from the
+// window's text input, so the keyboard layout and Shift are honoured); a key that types none
+// arrives as kExtendedKey plus the PC's scan code, as the BIOS gave code 0 and the scan code.
 #pragma once
 
 #include <SDL2/SDL_keyboard.h>

@@ -2,9 +2,13 @@
 // for pixel, and its keys against the PC's key codes as the window maps them.
 import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { dirname, join } from 'node:path';
+import { fileURLToPath } from 'node:url';
 
 import { browserSession, expectGolden, sailWords, tileWords } from './harness.mjs';
 
+const top = join(dirname(fileURLToPath(import.meta.url)), '..', '..');
 const session = browserSession();
 const { visit } = session;
 
@@ -43,29 +47,20 @@ describe('the screens are the window\'s, pixel for pixel', () => {
 });
 
 // Real key presses, as Chromium gives them to the page, against the codes the window host gives
-// for the same keys (tests/host/host_test.cpp, KeyCodes): [keys held and pressed, code, character].
-// Tab is the page's own (page.test.mjs).
+// for the same keys: the cases of tests/host/pc_key_cases.h that a browser can press, which the
+// native build prints (pc_key_cases_json). Tab is the page's own (page.test.mjs).
 test('keys reach the program as the PC\'s key codes, as in the window', async () => {
-  const x = 0x100;
-  const cases = [
-    ['Enter', 13], ['Backspace', 8],
-    ['ArrowUp', x | 72], ['ArrowDown', x | 80], ['ArrowLeft', x | 75], ['Shift+ArrowRight', x | 77],
-    ['Control+ArrowRight', x | 116], ['Home', x | 71], ['End', x | 79], ['PageUp', x | 73], ['PageDown', x | 81],
-    ['Insert', x | 82], ['Delete', x | 83], ['F1', x | 59], ['F2', x | 60], ['F10', x | 68], ['Shift+F1', x | 84],
-    ['Control+F1', x | 94], ['Alt+F1', x | 104], ['Control+Enter', 10], ['Control+Backspace', 127],
-    ['Control+a', 1], ['Control+Shift+Z', 26], ['Alt+a', x | 30], ['Alt+m', x | 50], ['Alt+1', x | 120], ['Alt+0', x | 129],
-    ['a', 0, 'a'], ['Shift+A', 0, 'A'], ['+', 0, '+'], [' ', 0, ' '], ['Shift+Digit1', 0, '!'],
-    ['Escape', 27],  // last: it ends the editor, and Enter then works the Play again button
-  ];
+  const cases = JSON.parse(execFileSync(join(top, 'build', 'tests', 'host', 'pc_key_cases_json'), { encoding: 'utf8' }));
+  assert.ok(cases.length >= 30, 'the key cases were read');
+  assert.equal(cases.at(-1).key, 'Escape', 'Escape comes last: it ends the editor, and Enter then works the Play again button');
   const page = await visit('?run=TILEEDIT%201');
   await page.waitForKeyWait();
   const wrong = [];
-  for (const [keys, code, character] of cases) {
+  for (const { press, typed } of cases) {
     await page.page.evaluate(() => { window.playdenPage.lastKey = null; });
-    await page.page.keyboard.press(keys === ' ' ? 'Space' : keys);
+    await page.page.keyboard.press(press);
     const got = await page.page.evaluate(() => window.playdenPage.lastKey);
-    const want = { code, codePoint: character ? character.codePointAt(0) : 0 };
-    if (JSON.stringify(got) !== JSON.stringify(want)) wrong.push(`${keys}: ${JSON.stringify(got)}, not ${JSON.stringify(want)}`);
+    if (JSON.stringify(got) !== JSON.stringify(typed)) wrong.push(`${press}: ${JSON.stringify(got)}, not ${JSON.stringify(typed)}`);
   }
   assert.deepEqual(wrong, []);
   // Alt+Enter is the page's own, as it is the window's: full screen, never a key for the program.

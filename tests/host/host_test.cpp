@@ -21,10 +21,12 @@
 #include "services/clock.h"
 #include "services/host/console_teletype.h"
 #include "services/host/key_map.h"
+#include "services/host/pc_keys.h"
 #include "services/host/realtime_host.h"
 #include "services/host/screen_layout.h"
 #include "services/host/shared_console.h"
 #include "services/speaker_synth.h"
+#include "tests/host/pc_key_cases.h"
 
 namespace playden {
 namespace {
@@ -302,58 +304,81 @@ TEST(ProgramEntry, HelpAndVersionNeedNoDisplayAndNoDisplayIsSaidClearly) {
   EXPECT_NE(tail.err.find("PROBE: no display available"), std::string::npos) << tail.err;
 }
 
-TEST(KeyCodes, KeysWithoutACharacterGiveThePcScanCodes) {
-  constexpr uint16_t x = kExtendedKey;
-  const struct {
-    SDL_Scancode scancode;
-    SDL_Keycode sym;
-    uint16_t modifiers;
-    uint16_t code;
-    const char* what;
-  } cases[] = {
-      {SDL_SCANCODE_ESCAPE, SDLK_ESCAPE, 0, 27, "Esc"},
-      {SDL_SCANCODE_RETURN, SDLK_RETURN, 0, 13, "Enter"},
-      {SDL_SCANCODE_KP_ENTER, SDLK_KP_ENTER, 0, 13, "keypad Enter"},
-      {SDL_SCANCODE_BACKSPACE, SDLK_BACKSPACE, 0, 8, "Backspace"},
-      {SDL_SCANCODE_TAB, SDLK_TAB, 0, 9, "Tab"},
-      {SDL_SCANCODE_TAB, SDLK_TAB, KMOD_LSHIFT, x | 15, "Shift+Tab"},
-      {SDL_SCANCODE_UP, SDLK_UP, 0, x | 72, "up"},
-      {SDL_SCANCODE_DOWN, SDLK_DOWN, 0, x | 80, "down"},
-      {SDL_SCANCODE_LEFT, SDLK_LEFT, 0, x | 75, "left"},
-      {SDL_SCANCODE_RIGHT, SDLK_RIGHT, KMOD_LSHIFT, x | 77, "Shift+right"},
-      {SDL_SCANCODE_RIGHT, SDLK_RIGHT, KMOD_LCTRL, x | 116, "Ctrl+right"},
-      {SDL_SCANCODE_HOME, SDLK_HOME, 0, x | 71, "Home"},
-      {SDL_SCANCODE_END, SDLK_END, 0, x | 79, "End"},
-      {SDL_SCANCODE_PAGEUP, SDLK_PAGEUP, 0, x | 73, "PgUp"},
-      {SDL_SCANCODE_PAGEDOWN, SDLK_PAGEDOWN, 0, x | 81, "PgDn"},
-      {SDL_SCANCODE_INSERT, SDLK_INSERT, 0, x | 82, "Ins"},
-      {SDL_SCANCODE_DELETE, SDLK_DELETE, 0, x | 83, "Del"},
-      {SDL_SCANCODE_F1, SDLK_F1, 0, x | 59, "F1"},
-      {SDL_SCANCODE_F10, SDLK_F10, 0, x | 68, "F10"},
-      {SDL_SCANCODE_F11, SDLK_F11, 0, x | 133, "F11"},
-      {SDL_SCANCODE_F12, SDLK_F12, 0, x | 134, "F12"},
-      {SDL_SCANCODE_F1, SDLK_F1, KMOD_LSHIFT, x | 84, "Shift+F1"},
-      {SDL_SCANCODE_F1, SDLK_F1, KMOD_LCTRL, x | 94, "Ctrl+F1"},
-      {SDL_SCANCODE_F1, SDLK_F1, KMOD_LALT, x | 104, "Alt+F1"},
-      {SDL_SCANCODE_F12, SDLK_F12, KMOD_LALT, x | 140, "Alt+F12"},
-      {SDL_SCANCODE_KP_8, SDLK_KP_8, 0, x | 72, "keypad 8, Num Lock off"},
-      {SDL_SCANCODE_KP_8, SDLK_KP_8, KMOD_NUM, 0, "keypad 8, Num Lock on: typed as text"},
-      {SDL_SCANCODE_A, SDLK_a, 0, 0, "a: typed as text"},
-      {SDL_SCANCODE_A, SDLK_a, KMOD_LCTRL, 1, "Ctrl+A"},
-      {SDL_SCANCODE_Z, SDLK_z, KMOD_RCTRL | KMOD_LSHIFT, 26, "Ctrl+Shift+Z"},
-      {SDL_SCANCODE_A, SDLK_a, KMOD_LALT, x | 30, "Alt+A"},
-      {SDL_SCANCODE_M, SDLK_m, KMOD_LALT, x | 50, "Alt+M"},
-      {SDL_SCANCODE_1, SDLK_1, KMOD_LALT, x | 120, "Alt+1"},
-      {SDL_SCANCODE_Q, SDLK_q, KMOD_RALT, 0, "right Alt (AltGr) types its character"},
-      {SDL_SCANCODE_LSHIFT, SDLK_LSHIFT, KMOD_LSHIFT, 0, "Shift alone"},
-      {SDL_SCANCODE_CAPSLOCK, SDLK_CAPSLOCK, 0, 0, "Caps Lock"},
-  };
-  for (const auto& c : cases) EXPECT_EQ(pcKeyForKeyDown(c.scancode, c.sym, c.modifiers), c.code) << c.what;
+// The SDL key code a US layout gives for a case's key (`key` says what else a layout made of it).
+SDL_Keycode symFor(const testing::PcKeyCase& c) {
+  const std::string key = c.key;
+  if (key == "Escape") return SDLK_ESCAPE;
+  if (key == "Enter") return c.scancode == SDL_SCANCODE_KP_ENTER ? SDLK_KP_ENTER : SDLK_RETURN;
+  if (key == "Backspace") return SDLK_BACKSPACE;
+  if (key == "Tab") return SDLK_TAB;
+  if (key == "CapsLock") return SDLK_CAPSLOCK;
+  if (key.size() == 1) return key[0] >= 'A' && key[0] <= 'Z' ? key[0] - 'A' + 'a' : key[0];
+  return SDL_SCANCODE_TO_KEYCODE(c.scancode);
+}
+
+std::string describe(const testing::PcKeyCase& c) {
+  std::string what;
+  if (c.held & testing::kShift) what += "Shift+";
+  if (c.held & testing::kCtrl) what += "Ctrl+";
+  if (c.held & testing::kAlt) what += "Alt+";
+  if (c.held & testing::kAltGr) what += "AltGr+";
+  if (c.held & testing::kNumLock) what += "NumLock+";
+  return what + c.code + " (" + c.key + ")";
+}
+
+// The window: the key press gives the code; a character comes from the window's text input.
+TEST(KeyCodes, WindowGivesThePcCodesOfTheOneKeyTable) {
+  for (const testing::PcKeyCase& c : testing::kPcKeyCases) {
+    uint16_t modifiers = 0;
+    if (c.held & testing::kShift) modifiers |= KMOD_LSHIFT;
+    if (c.held & testing::kCtrl) modifiers |= KMOD_LCTRL;
+    if (c.held & testing::kAlt) modifiers |= KMOD_LALT;
+    if (c.held & testing::kAltGr) modifiers |= KMOD_RALT;
+    if (c.held & testing::kNumLock) modifiers |= KMOD_NUM;
+    const uint16_t pressed = pcKeyForKeyDown(c.scancode, symFor(c), modifiers);
+    EXPECT_EQ(pressed, c.text ? keys::kNone : c.want) << describe(c);
+    if (c.text) {
+      EXPECT_EQ(pcKeysForText(c.key), std::vector<uint16_t>{c.want}) << describe(c);
+    }
+  }
 
   EXPECT_TRUE(isFullScreenToggle(SDLK_RETURN, KMOD_LALT));
   EXPECT_TRUE(isFullScreenToggle(SDLK_RETURN, KMOD_RALT));
   EXPECT_FALSE(isFullScreenToggle(SDLK_RETURN, 0));
   EXPECT_FALSE(isFullScreenToggle(SDLK_a, KMOD_LALT));
+}
+
+// The page: what the browser host makes of a KeyboardEvent, by the same table. AltGr is reported
+// as some systems report it, with Ctrl and Alt.
+TEST(KeyCodes, PageGivesThePcCodesOfTheOneKeyTable) {
+  for (const testing::PcKeyCase& c : testing::kPcKeyCases) {
+    const bool alt_graph = c.held & testing::kAltGr;
+    const PageKeyResult typed =
+        pcKeyForPage({c.code, c.key, (c.held & testing::kShift) != 0, (c.held & testing::kCtrl) != 0 || alt_graph,
+                      (c.held & testing::kAlt) != 0 || alt_graph, alt_graph, false});
+    EXPECT_EQ(typed.key, c.want) << describe(c);
+    EXPECT_EQ(typed.text, c.text) << describe(c);
+  }
+  // The Meta (Windows, Command) key's shortcuts are the system's; its arrows are still arrows.
+  EXPECT_EQ(pcKeyForPage({"KeyC", "c", false, false, false, false, true}).key, keys::kNone);
+  EXPECT_EQ(pcKeyForPage({"ArrowUp", "ArrowUp", false, false, false, false, true}).key, keys::kUp);
+  // A key the browser cannot place goes by its name; a character the PC lacks still reaches the
+  // program, which says so.
+  EXPECT_EQ(pcKeyForPage({"", "ArrowLeft"}).key, keys::kLeft);
+  EXPECT_EQ(pcKeyForPage({"Unidentified", "Enter"}).key, keys::kEnter);
+  const PageKeyResult euro = pcKeyForPage({"KeyE", "\xE2\x82\xAC", false, true, true, true});
+  EXPECT_EQ(euro.key, keys::kUnshowable);
+  EXPECT_TRUE(euro.text);
+  EXPECT_EQ(pcKeyForPage({"KeyE", "\xC3\xA9"}).key, 130);  // é
+  EXPECT_EQ(pcKeyForPage({"Quote", "Dead"}).key, keys::kNone);
+}
+
+// Every row of the table is one key: one HID usage, one page name, found by either.
+TEST(KeyCodes, EachRowOfTheKeyTableIsFoundByItsUsageAndItsName) {
+  for (const PcKeyRow& row : kPcKeyRows) {
+    EXPECT_EQ(pcKeyAt(row.usage), &row) << row.code;
+    EXPECT_EQ(pcKeyNamed(row.code), &row) << row.code;
+  }
 }
 
 TEST(KeyCodes, TypedTextGivesPcCharacters) {
