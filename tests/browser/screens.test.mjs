@@ -48,9 +48,11 @@ describe('the screens are the window\'s, pixel for pixel', () => {
 
 // Real key presses, as Chromium gives them to the page, against the codes the window host gives
 // for the same keys: the cases of tests/host/pc_key_cases.h that a browser can press, which the
-// native build prints (pc_key_cases_json). Tab is the page's own (page.test.mjs).
+// native build prints (pc_key_cases_json; PLAYDEN_KEY_CASES names it under ctest). Tab is the
+// page's own (page.test.mjs).
 test('keys reach the program as the PC\'s key codes, as in the window', async () => {
-  const cases = JSON.parse(execFileSync(join(top, 'build', 'tests', 'host', 'pc_key_cases_json'), { encoding: 'utf8' }));
+  const printer = process.env.PLAYDEN_KEY_CASES ?? join(top, 'build', 'tests', 'host', 'pc_key_cases_json');
+  const cases = JSON.parse(execFileSync(printer, { encoding: 'utf8' }));
   assert.ok(cases.length >= 30, 'the key cases were read');
   assert.equal(cases.at(-1).key, 'Escape', 'Escape comes last: it ends the editor, and Enter then works the Play again button');
   const page = await visit('?run=TILEEDIT%201');
