@@ -162,6 +162,7 @@ void WordEdit::load() {
   beyond_.clear();
   cannot_use_.clear();
   changed_ = false;
+  refused_bytes_.reset();
   file_existed_ = sv_.wordFileExists(name);
   file_bytes_.clear();
   layout_ = TextFileLayout::fromBytes("");
@@ -546,18 +547,22 @@ bool WordEdit::save() {
     return false;
   }
   // Another program may have written the file since it was opened: nothing it wrote is
-  // overwritten unasked. One that removed it gets it back.
+  // overwritten unasked. One that removed it gets it back. A host that could not store a list
+  // may still give it to its readers (the page keeps it in the tab): that list is this editor's
+  // own, not another program's change.
   bool exists = false;
   std::string now;
   if (!readCurrent(exists, now)) return false;
-  if (exists && (!file_existed_ || now != file_bytes_)) return resolveConflict(bytes);
+  if (exists && (!file_existed_ || now != file_bytes_) && now != refused_bytes_) return resolveConflict(bytes);
   WordFileWritten written{};
   try {
     written = sv_.writeWordFile(fileName(), bytes, WordFileWrite::Replace);
   } catch (const RunError& error) {
+    refused_bytes_ = bytes;
     say("Not saved: " + withoutFolder(error.detail()) + ".");
     return false;
   }
+  refused_bytes_.reset();
   const bool was_new = !file_existed_;
   changed_ = false;
   file_existed_ = true;

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -101,14 +102,15 @@ class WordEdit {
   const WordEditEdition& edition_;
 
   int level_ = 0;
-  TextFileLayout layout_;            // the file as opened (or last saved), written back around the changes
-  bool file_existed_ = false;        // whether it stood when opened (or last saved)
-  std::string file_bytes_;           // its bytes then, to see another writer's change
-  std::vector<std::string> words_;   // the slots, edition_.words of them
-  std::vector<bool> inexact_;        // the slot's word, as read, holds letters the game cannot show
-  std::vector<std::string> beyond_;  // items after the game's count, kept as they were
-  std::string cannot_use_;           // why the file cannot be edited, or ""
-  std::string opening_message_;      // what the status line says of the file as it opens
+  TextFileLayout layout_;                     // the file as opened (or last saved), written back around the changes
+  bool file_existed_ = false;                 // whether it stood when opened (or last saved)
+  std::string file_bytes_;                    // its bytes then, to see another writer's change
+  std::optional<std::string> refused_bytes_;  // what the host last refused to write, if anything
+  std::vector<std::string> words_;            // the slots, edition_.words of them
+  std::vector<bool> inexact_;                 // the slot's word, as read, holds letters the game cannot show
+  std::vector<std::string> beyond_;           // items after the game's count, kept as they were
+  std::string cannot_use_;                    // why the file cannot be edited, or ""
+  std::string opening_message_;               // what the status line says of the file as it opens
   bool changed_ = false;
   int current_ = 0;  // the current slot, from 0
 

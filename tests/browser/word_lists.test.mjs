@@ -191,6 +191,12 @@ describe('word lists in the browser', () => {
     // The program heard of a failure, and the storage's own list is as it was: still the sample.
     assert.equal(await stored(page, 'TILE2.WRD'), null, 'the storage was not written');
     assert.equal(await stored(page, 'TILE2.BAK'), null, 'nor a backup');
+    // The tab's copy is the editor's own list: saving again is refused again, not taken for
+    // another program's change.
+    await page.press('F2');
+    const again = await page.text();
+    assert.doesNotMatch(again, /changed by another\s+program/);
+    assert.match(again, /Not saved/);
     // Leaving the editor, the list is no longer the program's but the tab's: a reload keeps it, and
     // the tab asks before it goes.
     await page.press('Escape');
