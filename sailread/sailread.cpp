@@ -1,7 +1,6 @@
 #include "sailread/sailread.h"
 
 #include <algorithm>
-#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -21,6 +20,7 @@ constexpr int kWordAreaCells = 15;
 constexpr int kWordLeftmostColumn = 5;
 constexpr int kWordRightmostColumn = 36;
 constexpr int kWordCellsMost = kWordRightmostColumn - kWordLeftmostColumn + 1;
+static_assert(kWordCellsMost == kSailLists.longest, "the drill shows the longest word a list holds");
 
 // Sounds of the drill.
 constexpr int kBuzzHz = 50;
@@ -53,7 +53,6 @@ constexpr std::string_view kTuneParts[] = {
 };
 constexpr std::string_view kForegroundAgain = "T180 O2 MF";
 
-constexpr const char* kWordFile[4] = {"SAIL1.WRD", "SAIL2.WRD", "SAIL3.WRD", "SAIL4.WRD"};
 }  // namespace
 
 void Sailread::run() {
@@ -68,7 +67,7 @@ void Sailread::run() {
     newGame();
     wordLoop();
   } catch (const RunError& error) {
-    sv_.endOnWordFileError(error.code(), "SAILEDIT");
+    sv_.endOnWordFileError(error.code(), kSailLists.editor);
   }
 }
 
@@ -76,9 +75,9 @@ void Sailread::run() {
 
 void Sailread::computeLevel() { level_ = Services::realToInteger(Services::textToNumber(sv_.commandTail())); }
 
-const char* Sailread::wordFileOfLevel() const {
-  if (level_ < 1 || level_ > static_cast<int>(std::size(kWordFile))) sv_.raiseError(error_code::kNoMatchingCase);
-  return kWordFile[level_ - 1];
+std::string Sailread::wordFileOfLevel() const {
+  if (level_ < 1 || level_ > kSailLists.lists) sv_.raiseError(error_code::kNoMatchingCase);
+  return wordListFile(kSailLists, level_);
 }
 
 void Sailread::readWordFile() {

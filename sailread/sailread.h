@@ -11,6 +11,7 @@
 
 #include "sailread/tables.h"
 #include "services/services.h"
+#include "services/word_lists.h"
 
 namespace playden {
 
@@ -24,7 +25,7 @@ class Sailread {
   void run();
 
  private:
-  static constexpr int kWordCount = 26;
+  static constexpr int kWordCount = kSailLists.words;
   static constexpr int kSlotCount = 26;
   static constexpr int kRewardCount = sailread_art::kRewardFrames;
   static constexpr int kWalkerFrames = sailread_art::kWalkerAFrames;
@@ -35,7 +36,7 @@ class Sailread {
 
   // --- Start-up ---------------------------------------------------------------------------
   void computeLevel();
-  const char* wordFileOfLevel() const;
+  std::string wordFileOfLevel() const;
   void readWordFile();
   void setUpScreen();
   void showTitleWhileLoading();

@@ -40,7 +40,8 @@ class HostInterface {
   // The text after the program's name on its command line, as given.
   virtual std::string commandLineTail() = 0;
 
-  // A seed taken from the time of day.
+  // A seed taken from the time of day (seedFromTimeOfDay, services/host/child_rules.h, on the hosts
+  // with a real clock; the headless host's is a test's).
   virtual uint32_t timeOfDaySeed() = 0;
 
   // The bytes of the word file a program names by `bare_name` (already checked to hold no
@@ -50,10 +51,14 @@ class HostInterface {
   // Whether anything stands under that name (in any case), word file or not.
   virtual bool hasWordFile(std::string_view bare_name) = 0;
   // Writes `bytes` as the word file, as one step: the old contents stay whole until the new ones
-  // are complete. WordFileWrite::Replace keeps the old contents as the backup NAME.BAK where the
-  // host can; WordFileWrite::CreateOnly writes only where nothing stands under the name yet. A file
-  // it cannot write is error 75 (RunError) with the reason in the detail (for CreateOnly, a name
-  // already taken), and the old file is untouched.
+  // are complete. WordFileWrite::Replace keeps the old contents as the backup backupName(NAME)
+  // (services/word_lists.h: TILE1.BAK) where the host can; WordFileWrite::CreateOnly writes only
+  // where nothing stands under the name yet. A file it cannot write is error 75 (RunError) with
+  // the reason in the detail (for CreateOnly, a name already taken), and the old file is untouched.
+  // The browser host's one difference: a list the browser's storage refuses (full, a private
+  // window) is error 75 and the storage keeps the old list, but the page holds the refused list in
+  // the tab (its session storage, over a reload too) and from then on gives it to every reader in
+  // that tab, the games and the editors, until it is exported or saved: nothing typed is lost.
   virtual WordFileWritten writeWordFile(std::string_view bare_name, std::string_view bytes, WordFileWrite how) = 0;
   // Why the word file under that name could never be replaced (it is a link, read-only, not a
   // plain file), or "" when nothing stands in the way: an editor asks before it lets anyone type.

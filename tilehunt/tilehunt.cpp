@@ -41,7 +41,8 @@ constexpr int kTargetColumn = 18;
 constexpr int kProgressColumn = 20;
 constexpr int kFirstMarkRow = 2;
 constexpr int kMarkRowStep = 2;
-constexpr std::string_view kWordEraser = "           ";         // the 11 cells of a word field
+constexpr std::string_view kWordEraser = "           ";  // the 11 cells of a word field
+static_assert(kWordEraser.size() == kTileLists.longest, "a box's word field shows the longest word a list holds");
 constexpr std::string_view kTargetTail = "      ";              // after the target word
 constexpr std::string_view kTargetEraser = "                ";  // the whole target line
 constexpr std::string_view kProgressMark = "\xB2\xB2";          // two dark-shade blocks
@@ -66,11 +67,11 @@ constexpr std::string_view kTuneParts[] = {
 
 // Backgrounds: blue, red, black, brown. Parades: the marching band, the carnival float, the
 // dancing clown, and scissors, pinwheel and bicycle.
-const Tilehunt::Level Tilehunt::kLevelTable[4] = {
-    {"TILE1.WRD", 1, {280, 3, {Group::horn, Group::drummer, Group::dancer}, {1, 2, 3, 4}}},
-    {"TILE2.WRD", 4, {250, 1, {Group::float_}, {1, 2, 3, 2}}},
-    {"TILE3.WRD", 0, {250, 1, {Group::clown}, {1, 2, 3, 4}}},
-    {"TILE4.WRD", 6, {280, 3, {Group::scissors, Group::pinwheel, Group::bicycle}, {1, 2, 3, 2}}},
+const Tilehunt::Level Tilehunt::kLevelTable[kTileLists.lists] = {
+    {1, {280, 3, {Group::horn, Group::drummer, Group::dancer}, {1, 2, 3, 4}}},
+    {4, {250, 1, {Group::float_}, {1, 2, 3, 2}}},
+    {0, {250, 1, {Group::clown}, {1, 2, 3, 4}}},
+    {6, {280, 3, {Group::scissors, Group::pinwheel, Group::bicycle}, {1, 2, 3, 2}}},
 };
 
 void Tilehunt::run() {
@@ -93,7 +94,7 @@ void Tilehunt::run() {
     sv_.clearScreen();
     for (;;) game();
   } catch (const RunError& error) {
-    sv_.endOnWordFileError(error.code(), "TILEEDIT");
+    sv_.endOnWordFileError(error.code(), kTileLists.editor);
   }
 }
 
@@ -107,7 +108,7 @@ void Tilehunt::lookUpLevel() {
 }
 
 void Tilehunt::readWordFile() {
-  TextFile file = sv_.openTextFile(level().word_file);
+  TextFile file = sv_.openTextFile(wordListFile(kTileLists, level_));
   for (auto& word : word_list_) word = file.nextItem();
   file.close();
 }

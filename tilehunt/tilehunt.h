@@ -9,6 +9,7 @@
 #include <string>
 
 #include "services/services.h"
+#include "services/word_lists.h"
 #include "tilehunt/tables.h"
 
 namespace playden {
@@ -23,7 +24,7 @@ class Tilehunt {
   void run();
 
  private:
-  static constexpr int kWordCount = 20;
+  static constexpr int kWordCount = kTileLists.words;
   static constexpr int kBoxes = 4;
   static_assert(tilehunt_art::kBoxFrames == kBoxes, "one box picture for each box of the board");
   static constexpr int kFramesPerStep = 4;
@@ -36,14 +37,13 @@ class Tilehunt {
     Group figure[3];                       // leftmost first
     int picture_of_frame[kFramesPerStep];  // which picture of its figure frame k shows
   };
-  // One row of the level table: the level chooses the word file, the background colour of the
-  // whole run and the parade, never the rules of play.
+  // One row of the level table: the level chooses the background colour of the whole run and
+  // the parade, and its word file is the level's TILE list; never the rules of play.
   struct Level {
-    const char* word_file;
     int background;
     Parade parade;
   };
-  static const Level kLevelTable[4];
+  static const Level kLevelTable[kTileLists.lists];
 
   // --- Start-up ---------------------------------------------------------------------------
   void computeLevel();

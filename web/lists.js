@@ -1,8 +1,10 @@
 // A parent's word lists in the browser, kept as safe as in a desktop's word folder. The lists
 // live in the browser's storage under their names in capitals (names are found without regard to
 // case, as on the desktop), as strings of one character per byte; the samples are built in. A
-// save keeps the old list as NAME.BAK; the list menu shows every NAME.BAK and NAME.NEW beside the
-// lists, exports any of them, and Put back swaps a list with its previous one. A list the storage
+// save keeps the old list as its backup (TILE1.BAK); the list menu shows every backup and every
+// list saved beside one (TILE1.NEW), exports any of them, and Put back swaps a list with its
+// previous one. Those names, and the rules a list must meet, are the program's: the browser host
+// hands them over as it starts (wordLists below, from services/word_lists.h). A list the storage
 // refuses (full, private browsing) stays in the tab, over a reload too, until it is exported or
 // saved; the tab asks before it closes while one is held or a program holds unsaved work. Import
 // takes only what the games can play. page.js calls this with what it shares:
@@ -14,7 +16,18 @@ self.playdenLists = function (page) {
   const kStoragePrefix = 'playden.words.';
   const kHeldPrefix = 'playden.held.';  // in sessionStorage: lists the storage refused, until exported
   const listNames = Object.keys(self.playdenSamples).sort();
-  const stem = (name) => name.replace(/\.[^.]*$/, '');
+  // Each list's names and rules, by its name, from the host: { backup, beside, rules }.
+  const known = new Map();
+  let listsKnown;
+  const whenListsKnown = new Promise((resolve) => { listsKnown = resolve; });
+  function wordLists(families) {
+    for (const { files, ...rules } of families) {
+      for (const { name, backup, beside } of files) known.set(name, { backup, beside, rules });
+    }
+    listsKnown();
+    showLists();
+  }
+  const backupOf = (name) => known.get(name).backup;
   const bytesOf = (text) => Uint8Array.from(text, (c) => c.charCodeAt(0));
   const textOf = (bytes) => Array.from(bytes, (b) => String.fromCharCode(b)).join('');
 
@@ -60,12 +73,15 @@ self.playdenLists = function (page) {
 
   // What became of a list written (the host's kPage* codes).
   const kBackupKept = 0, kRefused = 1, kCreated = 2, kNameTaken = 3;
-  function writeWordFile(name, bytes, createOnly) {
+  // `backup` names where a replaced list's old contents go. The old contents are the list the
+  // storage kept (or the sample), never one only this tab holds: the list a parent last saved is
+  // what a backup must keep.
+  function writeWordFile(name, bytes, createOnly, backup) {
     name = name.toUpperCase();
     const text = textOf(bytes);
-    const before = wordFile(name);
-    if (createOnly && before !== null) return kNameTaken;
-    const kept = (before === null || storageSet(kStoragePrefix + stem(name) + '.BAK', before)) &&
+    if (createOnly && wordFile(name) !== null) return kNameTaken;
+    const before = storageGet(kStoragePrefix + name) ?? self.playdenSamples[name] ?? null;
+    const kept = (before === null || storageSet(kStoragePrefix + backup, before)) &&
       storageSet(kStoragePrefix + name, text);
     if (kept) {
       release(name);
@@ -115,10 +131,6 @@ self.playdenLists = function (page) {
   });
 
   // --- What the games can play --------------------------------------------------------------
-  const games = {
-    TILE: { game: 'TILEHUNT', words: 20, longest: 11, distinct: true },
-    SAIL: { game: 'SAILREAD', words: 26, longest: 32, distinct: false },
-  };
   // The items of a word file as the games' reader takes them (services/text_file.cpp): the bytes
   // are UTF-8 (a leading byte-order mark skipped), else one PC character each; Ctrl-Z ends the
   // text; blanks, tabs and line ends before an item are skipped; an item ends at a comma or line
@@ -172,7 +184,7 @@ self.playdenLists = function (page) {
     if (control) {
       return { fault: `it is not text: it holds control bytes (0x${control[0].charCodeAt(0).toString(16).padStart(2, '0')})` };
     }
-    const rules = games[name.slice(0, 4)];
+    const { rules } = known.get(name);
     const words = readItems(text).slice(0, rules.words);
     if (words.length === 0) return { fault: 'it is empty' };
     if (words.length < rules.words) return { fault: `it holds ${words.length} words; ${rules.game} needs ${rules.words}` };
@@ -189,31 +201,32 @@ self.playdenLists = function (page) {
   }
 
   // --- The list menu, Export, Import, Put back ----------------------------------------------
-  // Each list, with its previous version (NAME.BAK) and a list saved beside it (NAME.NEW) where
-  // the storage holds them.
+  // Each list, with its previous version (its backup) and a list saved beside it where the
+  // storage holds them.
   const menu = $('list');
   function entryText(entry) {
-    return entry.endsWith('.WRD') ? wordFile(entry) : storageGet(kStoragePrefix + entry);
+    return listNames.includes(entry) ? wordFile(entry) : storageGet(kStoragePrefix + entry);
   }
   function showLists(choose) {
     const chosen = choose || menu.value;
     menu.textContent = '';
     for (const name of listNames) {
       menu.add(new Option(unsaved.has(name) ? `${name} (only in this tab)` : name, name));
-      for (const [end, what] of [['.BAK', 'previous'], ['.NEW', 'saved beside']]) {
-        const entry = stem(name) + end;
-        if (storageGet(kStoragePrefix + entry) !== null) menu.add(new Option(`${entry} (${what} ${stem(name)})`, entry));
+      if (!known.has(name)) continue;
+      const { backup, beside } = known.get(name);
+      for (const [entry, what] of [[backup, 'previous'], [beside, 'saved beside']]) {
+        if (storageGet(kStoragePrefix + entry) !== null) menu.add(new Option(`${entry} (${what} ${name})`, entry));
       }
     }
     menu.value = [...menu.options].some((o) => o.value === chosen) ? chosen : listNames[0];
     showPutBack();
   }
   // Put back acts on a list or its previous version, where there is one.
-  const listOf = (entry) => stem(entry) + '.WRD';
-  const previousOf = (entry) => stem(entry) + '.BAK';
+  const listOf = (entry) => [...known].find(([name, n]) => entry === name || entry === n.backup || entry === n.beside)?.[0];
   function showPutBack() {
-    const entry = menu.value;
-    $('put-back').disabled = entry.endsWith('.NEW') || storageGet(kStoragePrefix + previousOf(entry)) === null;
+    const name = listOf(menu.value);
+    $('put-back').disabled = !name || menu.value === known.get(name).beside ||
+      storageGet(kStoragePrefix + backupOf(name)) === null;
   }
   menu.addEventListener('change', showPutBack);
   window.addEventListener('storage', () => showLists());  // another tab wrote a list
@@ -234,7 +247,9 @@ self.playdenLists = function (page) {
 
   // The list and its previous version change places, so that Put back again undoes it.
   $('put-back').addEventListener('click', () => {
-    const name = listOf(menu.value), previous = previousOf(menu.value);
+    const name = listOf(menu.value);
+    if (!name) return showLists();
+    const previous = backupOf(name);
     const now = wordFile(name), before = storageGet(kStoragePrefix + previous);
     if (before === null) return showLists();
     if (storageSet(kStoragePrefix + name, before) && storageSet(kStoragePrefix + previous, now)) {
@@ -250,10 +265,11 @@ self.playdenLists = function (page) {
 
   $('import').addEventListener('click', () => $('import-file').click());
   $('import-file').addEventListener('change', async (e) => {
+    await whenListsKnown;  // a file is checked against the rules of its list
     const said = [], done = [];
     for (const file of e.target.files) {
       const name = file.name.toUpperCase();
-      if (!listNames.includes(name)) {
+      if (!listNames.includes(name) || !known.has(name)) {
         said.push(`${file.name} is not one of the word lists (${listNames.join(', ')}): rename it to the list it replaces.`);
         continue;
       }
@@ -266,7 +282,7 @@ self.playdenLists = function (page) {
         said.push(`${file.name} was not imported: ${checked.fault}. ${name} is as it was.`);
       } else if (textOf(checked.bytes) === wordFile(name)) {
         said.push(`${name} already holds that list.`);
-      } else if (writeWordFile(name, checked.bytes) !== kRefused) {
+      } else if (writeWordFile(name, checked.bytes, false, backupOf(name)) !== kRefused) {
         done.push(name);
       } else {
         said.push(refusedText(name));
@@ -275,7 +291,7 @@ self.playdenLists = function (page) {
     if (done.length) {
       said.unshift(`Imported ${done.join(', ')}: the games use ${done.length > 1 ? 'them' : 'it'} from their next start; ` +
         `the list${done.length > 1 ? 's' : ''} replaced ${done.length > 1 ? 'are' : 'is'} in the menu as ` +
-        `${done.map(previousOf).join(', ')}.`);
+        `${done.map(backupOf).join(', ')}.`);
       said.push(await storageWarning());
     }
     say(said.filter(Boolean).join(' '));
@@ -304,6 +320,7 @@ self.playdenLists = function (page) {
     fileSize: (name) => { const file = wordFile(name); return file === null ? -1 : file.length; },
     fileBytes: (name) => bytesOf(wordFile(name)),
     fileWrite: writeWordFile,
+    wordLists,
     unsavedWork,
   };
 };

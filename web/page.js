@@ -342,6 +342,7 @@
       fileSize: lists.fileSize,
       fileBytes: lists.fileBytes,
       fileWrite: lists.fileWrite,
+      wordLists: lists.wordLists,
       unsavedWork: (unsaved) => { state.unsavedWork = unsaved; lists.unsavedWork(unsaved); },
       touch: (keys, entry) => {
         state.touch = { keys, entry };

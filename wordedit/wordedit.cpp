@@ -3,13 +3,13 @@
 #include <algorithm>
 
 #include "services/charset.h"
+#include "wordedit/samples.h"
 
 namespace playden {
 
-// The game's own name (for what it shows) is the word file's: TILEHUNT reads TILE1.WRD.
 const std::array<WordEditEdition, 2> kWordEditEditions = {{
-    {"TILEEDIT", "TILEHUNT", "word boxes", "TILE", 20, 11, true, 0},
-    {"SAILEDIT", "SAILREAD", "word reading", "SAIL", 26, 32, false, 4},
+    {kTileLists, "word boxes"},
+    {kSailLists, "word reading"},
 }};
 
 namespace {
@@ -79,7 +79,6 @@ std::string numberList(const std::vector<int>& numbers) {
 
 void WordEdit::run() {
   sv_.textScreen(kColumns, kTextColour, kBackground, kBorder);
-  loadSamples();
   sv_.removeWordFileLeftovers();
   level_ = askLevel();
   if (level_ == 0) {
@@ -114,13 +113,6 @@ void WordEdit::run() {
   sv_.end();
 }
 
-void WordEdit::loadSamples() {
-  for (std::size_t list = 0; list < samples_.size(); ++list) {
-    const int words = list < 4 ? kWordEditEditions[0].words : kWordEditEditions[1].words;
-    for (int i = 0; i < words; ++i) samples_[list].push_back(sv_.dataText());
-  }
-}
-
 int WordEdit::askLevel() {
   // A level on the command line is taken as the games take theirs; none, or one that is not 1 to
   // 4, is asked for.
@@ -133,7 +125,7 @@ int WordEdit::askLevel() {
   if (level >= 1 && level <= kLevels) return level;
   sv_.setTextColours(kTitleColour, kBackground, kBorder);
   sv_.cursor(kTitleRow, 1);
-  sv_.printText(std::string(edition_.program) + "  the " + std::string(edition_.game) + " lists", false);
+  sv_.printText(std::string(edition_.lists.editor) + "  the " + std::string(edition_.game) + " lists", false);
   sv_.setTextColours(kTextColour, kBackground, kBorder);
   sv_.cursor(kAskRow, 2);
   sv_.printText("Which level's list, 1 to 4? (Esc: none)", false);
@@ -145,23 +137,32 @@ int WordEdit::askLevel() {
   }
 }
 
-std::string WordEdit::listFile(std::string_view extension) const {
-  std::string name(edition_.file_stem);
-  name += std::to_string(level_);
-  name += extension;
-  return name;
+std::string WordEdit::fileName() const { return wordListFile(edition_.lists, level_); }
+std::string WordEdit::backupName() const { return playden::backupName(fileName()); }
+
+std::vector<std::string> WordEdit::sampleWords() const {
+  const std::string name = fileName();
+  const auto samples = sampleLists();
+  const auto sample = std::find_if(samples.begin(), samples.end(), [&](const SampleList& s) { return s.name == name; });
+  std::vector<std::string> words;
+  if (sample != samples.end()) {
+    TextFile file = TextFile::fromBytes(sample->bytes);
+    while (static_cast<int>(words.size()) < edition_.lists.words && file.hasMoreItems())
+      words.push_back(file.nextItem());
+  }
+  words.resize(static_cast<std::size_t>(edition_.lists.words));  // a slot the sample lacks stays empty
+  return words;
 }
-std::string WordEdit::fileName() const { return listFile(".WRD"); }
-std::string WordEdit::backupName() const { return listFile(".BAK"); }
 
 void WordEdit::load() {
   const std::string name = fileName();
-  const auto count = static_cast<std::size_t>(edition_.words);
+  const auto count = static_cast<std::size_t>(edition_.lists.words);
   words_.assign(count, "");
   inexact_.assign(count, false);
   beyond_.clear();
   cannot_use_.clear();
   changed_ = false;
+  refused_bytes_.reset();
   file_existed_ = sv_.wordFileExists(name);
   file_bytes_.clear();
   layout_ = TextFileLayout::fromBytes("");
@@ -201,8 +202,8 @@ void WordEdit::load() {
     opening_message_ = (one ? "Slot " : "Slots ") + numberList(unshowable) + " (" + std::string(1, kUnshowableMark) +
                        (one ? ") holds" : ") hold") + " letters the game cannot show: kept unless retyped.";
   } else if (items.size() < count) {
-    opening_message_ = "The list has " + std::to_string(items.size()) + " words; " +
-                       std::string(edition_.game_program) + " needs " + std::to_string(count) + ".";
+    opening_message_ = "The list has " + std::to_string(items.size()) + " words; " + std::string(edition_.lists.game) +
+                       " needs " + std::to_string(count) + ".";
   } else if (!beyond_.empty()) {
     opening_message_ = "The words after the " + std::to_string(count) + "th are kept, but the game does not use them.";
   } else if (!layout_.utf8()) {
@@ -214,19 +215,20 @@ void WordEdit::load() {
 
 // --- The screen -------------------------------------------------------------------------------
 
-int WordEdit::rowsPerColumn() const { return (edition_.words + 1) / 2; }
+int WordEdit::rowsPerColumn() const { return (edition_.lists.words + 1) / 2; }
 
 void WordEdit::drawScreen() {
   sv_.setTextColours(kTextColour, kBackground, kBorder);
   sv_.clearScreen();
   sv_.setTextColours(kTitleColour, kBackground, kBorder);
   sv_.cursor(kTitleRow, 1);
-  sv_.printText(std::string(edition_.program) + "  " + std::string(edition_.game) + ", level " + std::to_string(level_),
-                false);
+  sv_.printText(
+      std::string(edition_.lists.editor) + "  " + std::string(edition_.game) + ", level " + std::to_string(level_),
+      false);
   sv_.setTextColours(kTextColour, kBackground, kBorder);
   sv_.cursor(kFileRow, 1);
   sv_.printText("File " + fileName() + (file_existed_ ? "" : " (new)"), false);
-  for (int slot = 0; slot < edition_.words; ++slot) drawSlot(slot);
+  for (int slot = 0; slot < edition_.lists.words; ++slot) drawSlot(slot);
   drawEditLine();
   drawHelp();
 }
@@ -334,7 +336,7 @@ void WordEdit::browse(uint16_t key) {
   } else if (key == keys::kHome) {
     moveTo(0);
   } else if (key == keys::kEnd) {
-    moveTo(edition_.words - 1);
+    moveTo(edition_.lists.words - 1);
   } else if (key == keys::kEnter) {
     startEditing(true);
   } else if (key == keys::kF2 || key == kCtrlS) {
@@ -356,7 +358,7 @@ void WordEdit::putInSamples() {
   } else if (!cannot_use_.empty()) {
     say(cannot_use_ + "  Nothing will be written.");
   } else {
-    words_ = samples_[static_cast<std::size_t>(edition_.samples_first + level_ - 1)];
+    words_ = sampleWords();
     inexact_.assign(words_.size(), false);
     changed_ = true;
     drawScreen();
@@ -398,7 +400,7 @@ void WordEdit::edit(uint16_t key) {
   std::string& word = words_[static_cast<std::size_t>(current_)];
   if (key == keys::kEnter) {
     stopEditing(true);
-    moveTo(current_ + 1 < edition_.words ? current_ + 1 : current_);
+    moveTo(current_ + 1 < edition_.lists.words ? current_ + 1 : current_);
     return;
   }
   if (key == keys::kEsc) return stopEditing(false);
@@ -434,8 +436,8 @@ void WordEdit::edit(uint16_t key) {
     // type nothing the game shows.
     say(key == kQuote ? "A word cannot hold a \" mark." : "That key types nothing the game can show.");
     return;
-  } else if (static_cast<int>(word.size()) >= edition_.longest) {
-    say(std::string(edition_.game_program) + " shows " + std::to_string(edition_.longest) +
+  } else if (static_cast<int>(word.size()) >= edition_.lists.longest) {
+    say(std::string(edition_.lists.game) + " shows " + std::to_string(edition_.lists.longest) +
         " letters of a word at most.");
     return;
   } else {
@@ -447,7 +449,7 @@ void WordEdit::edit(uint16_t key) {
 }
 
 void WordEdit::moveTo(int slot) {
-  if (slot < 0 || slot >= edition_.words || slot == current_) return;
+  if (slot < 0 || slot >= edition_.lists.words || slot == current_) return;
   const int before = current_;
   current_ = slot;
   drawSlot(before);
@@ -491,13 +493,13 @@ std::string WordEdit::saveFault() const {
   const auto count = words_.size();
   for (std::size_t i = 0; i < count; ++i) {
     if (shownWord(words_[i]).empty()) return "Slot " + std::to_string(i + 1) + " is empty: every slot needs a word.";
-    if (static_cast<int>(words_[i].size()) > edition_.longest) {
-      return "Word " + std::to_string(i + 1) + " is too long: " + std::string(edition_.game_program) + " shows " +
-             std::to_string(edition_.longest) + " letters at most.";
+    if (static_cast<int>(words_[i].size()) > edition_.lists.longest) {
+      return "Word " + std::to_string(i + 1) + " is too long: " + std::string(edition_.lists.game) + " shows " +
+             std::to_string(edition_.lists.longest) + " letters at most.";
     }
     if (!TextFile::canEncode(words_[i])) return "Word " + std::to_string(i + 1) + " cannot be written.";
   }
-  if (edition_.distinct) {
+  if (edition_.lists.distinct) {
     // As the boxes show them: blanks at either end unseen, small and capital letters told apart.
     for (std::size_t i = 0; i < count; ++i) {
       for (std::size_t j = i + 1; j < count; ++j) {
@@ -545,18 +547,22 @@ bool WordEdit::save() {
     return false;
   }
   // Another program may have written the file since it was opened: nothing it wrote is
-  // overwritten unasked. One that removed it gets it back.
+  // overwritten unasked. One that removed it gets it back. A host that could not store a list
+  // may still give it to its readers (the page keeps it in the tab): that list is this editor's
+  // own, not another program's change.
   bool exists = false;
   std::string now;
   if (!readCurrent(exists, now)) return false;
-  if (exists && (!file_existed_ || now != file_bytes_)) return resolveConflict(bytes);
+  if (exists && (!file_existed_ || now != file_bytes_) && now != refused_bytes_) return resolveConflict(bytes);
   WordFileWritten written{};
   try {
     written = sv_.writeWordFile(fileName(), bytes, WordFileWrite::Replace);
   } catch (const RunError& error) {
+    refused_bytes_ = bytes;
     say("Not saved: " + withoutFolder(error.detail()) + ".");
     return false;
   }
+  refused_bytes_.reset();
   const bool was_new = !file_existed_;
   changed_ = false;
   file_existed_ = true;
@@ -574,7 +580,7 @@ bool WordEdit::save() {
 }
 
 bool WordEdit::resolveConflict(const std::string& bytes) {
-  const std::string beside = listFile(".NEW");
+  const std::string beside = besideName(fileName());
   say(fileName() + " was changed by another program.");
   drawHelp("R loads it (your changes are lost)", "N saves yours as " + beside + ", Esc: back");
   sv_.offerKeys({'R', 'N', keys::kEsc});

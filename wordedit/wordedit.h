@@ -10,25 +10,21 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "services/services.h"
+#include "services/word_lists.h"
 #include "wordedit/tables.h"
 
 namespace playden {
 
 // Everything that tells the editors apart.
 struct WordEditEdition {
-  std::string_view program;       // "TILEEDIT", as the title shows it
-  std::string_view game_program;  // "TILEHUNT", the game that reads the lists
-  std::string_view game;          // "word boxes"
-  std::string_view file_stem;     // "TILE": TILE1.WRD to TILE4.WRD
-  int words;                      // how many the game reads
-  int longest;                    // the most characters the game shows whole
-  bool distinct;                  // the words must differ (each is the answer to a box)
-  int samples_first;              // the first built-in sample list of this game (0-based, of 8)
+  const WordListFamily& lists;  // the lists it writes (services/word_lists.h): their files, game and rules
+  std::string_view game;        // "word boxes", as the title names the game
 };
 
 // TILEEDIT, SAILEDIT.
@@ -45,17 +41,25 @@ class WordEdit {
   void run();
 
  private:
+  // The level prompt offers the digits 1 to 4: every family of lists has four.
   static constexpr int kLevels = 4;
+  static_assert(
+      [] {
+        for (const WordListFamily& family : kWordListFamilies)
+          if (family.lists != kLevels) return false;
+        return true;
+      }(),
+      "the level prompt offers every list of a family");
 
   // --- Start-up ---------------------------------------------------------------------------
-  void loadSamples();
   int askLevel();
   // Reads the level's file as it stands now, and the message the status line opens with.
   void load();
-  // The level's file of that extension: TILE2.WRD, TILE2.BAK, TILE2.NEW.
-  std::string listFile(std::string_view extension) const;
+  // The level's list, TILE2.WRD, and its backup, TILE2.BAK (services/word_lists.h).
   std::string fileName() const;
   std::string backupName() const;
+  // The level's sample list, as the game reads it.
+  std::vector<std::string> sampleWords() const;
 
   // --- The screen -------------------------------------------------------------------------
   int rowsPerColumn() const;
@@ -96,17 +100,17 @@ class WordEdit {
 
   Services& sv_;
   const WordEditEdition& edition_;
-  std::array<std::vector<std::string>, 8> samples_;
 
   int level_ = 0;
-  TextFileLayout layout_;            // the file as opened (or last saved), written back around the changes
-  bool file_existed_ = false;        // whether it stood when opened (or last saved)
-  std::string file_bytes_;           // its bytes then, to see another writer's change
-  std::vector<std::string> words_;   // the slots, edition_.words of them
-  std::vector<bool> inexact_;        // the slot's word, as read, holds letters the game cannot show
-  std::vector<std::string> beyond_;  // items after the game's count, kept as they were
-  std::string cannot_use_;           // why the file cannot be edited, or ""
-  std::string opening_message_;      // what the status line says of the file as it opens
+  TextFileLayout layout_;                     // the file as opened (or last saved), written back around the changes
+  bool file_existed_ = false;                 // whether it stood when opened (or last saved)
+  std::string file_bytes_;                    // its bytes then, to see another writer's change
+  std::optional<std::string> refused_bytes_;  // what the host last refused to write, if anything
+  std::vector<std::string> words_;            // the slots, edition_.words of them
+  std::vector<bool> inexact_;                 // the slot's word, as read, holds letters the game cannot show
+  std::vector<std::string> beyond_;           // items after the game's count, kept as they were
+  std::string cannot_use_;                    // why the file cannot be edited, or ""
+  std::string opening_message_;               // what the status line says of the file as it opens
   bool changed_ = false;
   int current_ = 0;  // the current slot, from 0
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <ctime>
 #include <utility>
 #include <vector>
 
@@ -92,6 +93,17 @@ void holdFailedChildScreen(HostInterface& host) {
     host.idleUntil(std::min(until, host.nowNs() + ticksToNs(1)), IdleReason::TickWait);
   }
   console.key_head.store(console.key_tail.load(std::memory_order_acquire), std::memory_order_release);
+}
+
+uint32_t seedFromTimeOfDay() {
+  // The seconds are multiplied by 2654435761, the prime nearest 2^32 divided by the golden ratio
+  // (Knuth's multiplicative hash), which spreads consecutive seconds over all 32 bits; the
+  // nanoseconds are mixed into the low bits. Two starts a second apart, or a moment apart, then
+  // deal differently.
+  constexpr uint32_t kSpreadSeconds = 2654435761u;
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  return static_cast<uint32_t>(now.tv_sec) * kSpreadSeconds ^ static_cast<uint32_t>(now.tv_nsec);
 }
 
 }  // namespace playden

@@ -1,7 +1,7 @@
 // What every host does around a program, so that the window, the tests and the browser show the
 // same: what closing the window does, how long a failed child's last screen stays, the command interpreter's words for
-// a name that no program answers, and a child run in the host's own process from the program
-// table.
+// a name that no program answers, a child run in the host's own process from the program
+// table, and the seed the real clock gives.
 #pragma once
 
 #include <cstdint>
@@ -32,6 +32,10 @@ struct TextEntry {
   int row = 0, column = 0, cells = 0;
 };
 TextEntry textEntry(const Console& console);
+
+// The seed of Services::randomize on a host with a real clock (the window, the page): the time of
+// day, read from the system's real-time clock.
+uint32_t seedFromTimeOfDay();
 
 // A child that fails leaves its last screen up this long, or until a key (which is used up).
 constexpr int64_t kFailedChildHoldNs = 3'000'000'000;

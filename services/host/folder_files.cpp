@@ -174,13 +174,6 @@ void syncFolder(const std::string& folder) {
   if (dir.fd >= 0) fsync(dir.fd);
 }
 
-std::string backupName(std::string_view name) {
-  const std::size_t dot = name.rfind('.');
-  std::string backup(dot == std::string_view::npos ? name : name.substr(0, dot));
-  backup += ".BAK";
-  return backup;
-}
-
 namespace {
 [[noreturn]] void cannotWrite(const std::string& what) { throw RunError(error_code::kFileAccess, what); }
 

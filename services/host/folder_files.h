@@ -8,6 +8,7 @@
 
 #include "services/host/host_layer.h"
 #include "services/text_file.h"
+#include "services/word_lists.h"
 
 namespace playden {
 
@@ -26,7 +27,7 @@ std::string readFolderFile(const std::string& folder, std::string_view bare_name
 // Writes `bytes` as the word file `bare_name` in `folder` (under the name it has there, in
 // whatever case): into a new file beside it, flushed to the disk, then renamed over it, so that a
 // failure at any point leaves the old file as it was. With WordFileWrite::Replace the old contents
-// are first kept as the backup NAME.BAK (TILE1.BAK for TILE1.WRD), replacing an older backup
+// are first kept as the backup backupName(NAME) (TILE1.BAK for TILE1.WRD), replacing an older backup
 // unless that one is read-only; with WordFileWrite::CreateOnly nothing may stand under the name.
 // Failures are error 75 with the reason in the detail (folderFileWriteFault's among them).
 WordFileWritten writeFolderFile(const std::string& folder, std::string_view bare_name, std::string_view bytes,
@@ -34,8 +35,6 @@ WordFileWritten writeFolderFile(const std::string& folder, std::string_view bare
 // Why the word file `bare_name` in `folder` could never be replaced: it is a link, not a plain
 // file, or read-only for everyone; "" when nothing stands in the way (or no file stands there).
 std::string folderFileWriteFault(const std::string& folder, std::string_view bare_name);
-// The backup's name for a word file: TILE1.BAK for TILE1.WRD (the name up to its last dot).
-std::string backupName(std::string_view name);
 
 // --- The steps of writing a file whole, for any writer of word files ---------------------------
 // A new file is written under a hidden name of its own, in the same folder so that the rename into

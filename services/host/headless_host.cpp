@@ -12,6 +12,7 @@
 #include "services/png.h"
 #include "services/render.h"
 #include "services/wav.h"
+#include "services/word_lists.h"
 
 namespace playden {
 

@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <bit>
 #include <cstdio>
-#include <ctime>
 
 #include "services/host/child_process.h"
+#include "services/host/child_rules.h"
 #include "services/host/console_teletype.h"
 #include "services/host/folder_files.h"
 #include "services/speaker_synth.h"
@@ -50,11 +50,7 @@ std::string RealTimeHost::wordFileWriteFault(std::string_view bare_name) {
 
 void RealTimeHost::removeWordFileLeftovers() { removeNewFileLeftovers("."); }
 
-uint32_t RealTimeHost::timeOfDaySeed() {
-  timespec ts{};
-  clock_gettime(CLOCK_REALTIME, &ts);
-  return static_cast<uint32_t>(ts.tv_sec) * 2654435761u ^ static_cast<uint32_t>(ts.tv_nsec);
-}
+uint32_t RealTimeHost::timeOfDaySeed() { return seedFromTimeOfDay(); }
 
 void RealTimeHost::reportUnhandledError(const std::string& message) {
   if (options_.report_errors_on_stderr) {

@@ -6,12 +6,12 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
-#include <ctime>
 
 #include "services/clock.h"
 #include "services/errors.h"
 #include "services/host/child_rules.h"
 #include "services/text_file.h"
+#include "services/word_lists.h"
 
 // --- The page's side (web/page.js puts these on Module.playden) ------------------------------
 EM_JS(void, js_start, (double epoch_ms), { Module.playden.start(epoch_ms); });
@@ -25,11 +25,19 @@ EM_JS(void, js_file_copy, (const char* name, int length, char* out, int size), {
   const bytes = Module.playden.fileBytes(String.fromCharCode.apply(null, HEAPU8.subarray(name, name + length)));
   HEAPU8.set(bytes.subarray(0, size), out);
 });
-// Returns what became of the list (kPage* below).
-EM_JS(int, js_file_write, (const char* name, int length, const char* bytes, int size, int create_only), {
-  return Module.playden.fileWrite(String.fromCharCode.apply(null, HEAPU8.subarray(name, name + length)),
-                                  HEAPU8.slice(bytes, bytes + size), create_only != 0);
-});
+// Returns what became of the list (kPage* below). A replaced list's old contents go to `backup`.
+EM_JS(int, js_file_write,
+      (const char* name, int length, const char* bytes, int size, int create_only, const char* backup,
+       int backup_length),
+      {
+        return Module.playden.fileWrite(
+            String.fromCharCode.apply(null, HEAPU8.subarray(name, name + length)), HEAPU8.slice(bytes, bytes + size),
+            create_only != 0, String.fromCharCode.apply(null, HEAPU8.subarray(backup, backup + backup_length)));
+      });
+// The word lists the page keeps, as JSON (wordListsJson below): their names and the rules its
+// import checks a file against.
+EM_JS(void, js_word_lists, (const char* json, int length),
+      { Module.playden.wordLists(JSON.parse(String.fromCharCode.apply(null, HEAPU8.subarray(json, json + length)))); });
 // What the program offers a touch screen: the keys of the key row (none: the page's own row), and
 // the text cells a word is typed into (cells 0: none).
 EM_JS(void, js_touch, (const uint16_t* keys, int count, int row, int column, int cells), {
@@ -51,6 +59,58 @@ constexpr int64_t kMaxRunWithoutYieldNs = 50'000'000;
 constexpr double kNsPerMs = 1e6;
 // What the page's fileWrite says became of a list.
 constexpr int kPageBackupKept = 0, kPageRefused = 1, kPageCreated = 2, kPageNameTaken = 3;
+
+// Adds `"key":` to the JSON text.
+void addKey(std::string& json, std::string_view key) {
+  json += '"';
+  json += key;
+  json += "\":";
+}
+// Adds `"key":"text"`: names and program names, capitals, digits and dots only.
+void addText(std::string& json, std::string_view key, std::string_view text) {
+  addKey(json, key);
+  json += '"';
+  json += text;
+  json += '"';
+}
+
+// Every family of word lists (services/word_lists.h), as the page's lists.js takes them:
+// [{"game":"TILEHUNT","words":20,"longest":11,"distinct":true,
+//   "files":[{"name":"TILE1.WRD","backup":"TILE1.BAK","beside":"TILE1.NEW"},...]},...]
+std::string wordListsJson() {
+  std::string json = "[";
+  for (const WordListFamily& family : kWordListFamilies) {
+    if (json.size() > 1) json += ',';
+    json += '{';
+    addText(json, "game", family.game);
+    json += ',';
+    addKey(json, "words");
+    json += std::to_string(family.words);
+    json += ',';
+    addKey(json, "longest");
+    json += std::to_string(family.longest);
+    json += ',';
+    addKey(json, "distinct");
+    json += family.distinct ? "true" : "false";
+    json += ',';
+    addKey(json, "files");
+    json += '[';
+    for (int level = 1; level <= family.lists; ++level) {
+      const std::string name = wordListFile(family, level);
+      if (level > 1) json += ',';
+      json += '{';
+      addText(json, "name", name);
+      json += ',';
+      addText(json, "backup", backupName(name));
+      json += ',';
+      addText(json, "beside", besideName(name));
+      json += '}';
+    }
+    json += "]}";
+  }
+  json += ']';
+  return json;
+}
 }  // namespace
 
 WebHost::WebHost(std::span<const ProgramEntry* const> programs) : programs_(programs) {
@@ -58,15 +118,13 @@ WebHost::WebHost(std::span<const ProgramEntry* const> programs) : programs_(prog
   presented_seq_ = console_.screen_seq.load() - 1;  // the first screen is drawn, whatever it shows
   epoch_ms_ = emscripten_get_now();
   js_start(epoch_ms_);
+  const std::string lists = wordListsJson();
+  js_word_lists(lists.data(), static_cast<int>(lists.size()));
 }
 
 int64_t WebHost::nowNs() { return std::llround((emscripten_get_now() - epoch_ms_) * kNsPerMs); }
 
-uint32_t WebHost::timeOfDaySeed() {
-  timespec ts{};
-  clock_gettime(CLOCK_REALTIME, &ts);
-  return static_cast<uint32_t>(ts.tv_sec) * 2654435761u ^ static_cast<uint32_t>(ts.tv_nsec);
-}
+uint32_t WebHost::timeOfDaySeed() { return seedFromTimeOfDay(); }
 
 int WebHost::run(const std::string& command_line) {
   const int status = runChildInProcess(*this, programs_, command_line, command_tail_);
@@ -158,8 +216,10 @@ bool WebHost::hasWordFile(std::string_view bare_name) {
 }
 
 WordFileWritten WebHost::writeWordFile(std::string_view bare_name, std::string_view bytes, WordFileWrite how) {
-  const int result = js_file_write(bare_name.data(), static_cast<int>(bare_name.size()), bytes.data(),
-                                   static_cast<int>(bytes.size()), how == WordFileWrite::CreateOnly ? 1 : 0);
+  const std::string backup = backupName(bare_name);
+  const int result =
+      js_file_write(bare_name.data(), static_cast<int>(bare_name.size()), bytes.data(), static_cast<int>(bytes.size()),
+                    how == WordFileWrite::CreateOnly ? 1 : 0, backup.data(), static_cast<int>(backup.size()));
   std::string detail(bare_name);
   switch (result) {
     case kPageBackupKept: return WordFileWritten::BackupKept;

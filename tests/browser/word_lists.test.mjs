@@ -172,7 +172,7 @@ describe('word lists in the browser', () => {
     await first.context.close();
   });
 
-  test('a list the storage refuses stays in the tab over a reload until exported, and the page says so', async () => {
+  test('a list the storage refuses is a failed save, stays in the tab over a reload until exported, and the page says so', async () => {
     const page = await visit('?run=TILEEDIT%202');
     await page.waitForKeyWait();
     // Fill the browser's storage to its limit, as a full disk or a strict private mode leaves it.
@@ -188,6 +188,15 @@ describe('word lists in the browser', () => {
     await page.press('w', 'h', 'a', 'l', 'e', 'Enter', 'F2');
     assert.match(await page.text(), /Not saved/);
     assert.match(await message(page), /TILE2\.WRD.*Export/s);
+    // The program heard of a failure, and the storage's own list is as it was: still the sample.
+    assert.equal(await stored(page, 'TILE2.WRD'), null, 'the storage was not written');
+    assert.equal(await stored(page, 'TILE2.BAK'), null, 'nor a backup');
+    // The tab's copy is the editor's own list: saving again is refused again, not taken for
+    // another program's change.
+    await page.press('F2');
+    const again = await page.text();
+    assert.doesNotMatch(again, /changed by another\s+program/);
+    assert.match(again, /Not saved/);
     // Leaving the editor, the list is no longer the program's but the tab's: a reload keeps it, and
     // the tab asks before it goes.
     await page.press('Escape');
@@ -202,6 +211,18 @@ describe('word lists in the browser', () => {
     assert.match(await message(page), /TILE2\.WRD is kept only in this tab.*export/s);
     assert.match((await exportEntry(page, 'TILE2.WRD')).toString('latin1'), /^whale$/m, 'Export saves the list the storage refused');
     assert.equal(await page.page.evaluate(() => sessionStorage.getItem('playden.held.TILE2.WRD')), null, 'exported: no longer held');
+
+    // With room again, a save keeps as the backup the list the storage last kept (the sample),
+    // not the one that only this tab held.
+    await page.page.evaluate(() => {
+      for (const key of Object.keys(localStorage)) if (key.startsWith('filler')) localStorage.removeItem(key);
+    });
+    await page.page.focus('#screen');  // back from the list menu to the program
+    await page.press('w', 'a', 'l', 'r', 'u', 's', 'Enter', 'F2');
+    await waitForStatus(page, 'Saved. The old list is in TILE2.BAK.');
+    const sample = readFileSync(new URL('../../words/TILE2.WRD', import.meta.url)).toString('latin1');
+    assert.equal(await stored(page, 'TILE2.BAK'), sample);
+    assert.match(await stored(page, 'TILE2.WRD'), /^walrus\n/);
     await page.context.close();
   });
 });

@@ -10,6 +10,7 @@
 
 #include "sailread/sailread.h"
 #include "services/host/headless_host.h"
+#include "services/word_lists.h"
 #include "tests/support/word_folder.h"
 #include "tilehunt/tilehunt.h"
 
@@ -22,31 +23,26 @@ using test_support::WordFolder;
 // What tells the word games apart here.
 struct WordGame {
   const ProgramEntry& program;
-  const char* file_stem;  // "TILE": TILE1.WRD to TILE4.WRD
-  int words;              // how many a file must hold
-  int prompt_row;         // the title's last line, asking for a key
+  const WordListFamily& lists;  // the lists it reads: their files and how many words a file must hold
+  int prompt_row;               // the title's last line, asking for a key
   const char* prompt;
   const char* title;    // row 1 of the title, before the level
   const char* missing;  // what a missing word file shows
 };
 
 const WordGame kWordGames[] = {
-    {kTilehuntProgram, "TILE", 20, 13, "       Now, press a key to begin . . .", "               Boxes --  ",
+    {kTilehuntProgram, kTileLists, 13, "       Now, press a key to begin . . .", "               Boxes --  ",
      "Word File missing . . . run TILEEDIT"},
-    {kSailreadProgram, "SAIL", 26, 15, "     Now, press a key to begin . . .", "                ZORID  ",
+    {kSailreadProgram, kSailLists, 15, "     Now, press a key to begin . . .", "                ZORID  ",
      "Word File missing . . . run SAILEDIT"},
 };
-
-std::string fileOfLevel(const WordGame& game, int level) {
-  return std::string(game.file_stem) + std::to_string(level) + ".WRD";
-}
 
 TEST(WordGamesBadInput, WordFilesEndAsTheTableSays) {
   for (const WordGame& game : kWordGames) {
     for (const auto& c : test_support::badWordFiles()) {
       SCOPED_TRACE(std::string(game.program.name) + ": " + c.what);
       WordFolder folder;
-      c.make(folder, fileOfLevel(game, 1), game.words);
+      c.make(folder, wordListFile(game.lists, 1), game.lists.words);
       HeadlessHost host("1");
       host.setDirectory(folder.path());
       alarm(20);  // a reader that blocked or read for ever would stop the test here
@@ -75,8 +71,9 @@ TEST(WordGamesBadInput, CommandTailsEndAsTheTableSays) {
     WordFolder folder;
     for (int level = 1; level <= 4; ++level) {
       std::vector<std::string> words;
-      for (int i = 1; i <= game.words; ++i) words.push_back("w" + std::to_string(level) + "x" + std::to_string(i));
-      folder.writeWords(fileOfLevel(game, level), words);
+      for (int i = 1; i <= game.lists.words; ++i)
+        words.push_back("w" + std::to_string(level) + "x" + std::to_string(i));
+      folder.writeWords(wordListFile(game.lists, level), words);
     }
     for (const auto& c : test_support::badLevels()) {
       SCOPED_TRACE(std::string(game.program.name) + " tail \"" + c.tail + "\"");

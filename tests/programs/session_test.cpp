@@ -12,9 +12,11 @@
 
 #include "programs/program_table.h"
 #include "services/host/headless_host.h"
+#include "services/word_lists.h"
 #include "tests/parcel/parcel_player.h"
 #include "tests/support/menu.h"
 #include "tests/tilehunt/tilehunt_player.h"
+#include "wordedit/wordedit.h"
 
 namespace playden {
 namespace {
@@ -58,6 +60,23 @@ TEST(ProgramTable, EveryProgramTheBuildMakesIsInTheTableOnceByItsName) {
   std::sort(listed.begin(), listed.end());
   EXPECT_EQ(listed, built);
   EXPECT_EQ(findProgram("tilehunt"), nullptr) << "names are exact, as the command interpreter finds them";
+}
+
+// Each family of word lists names the game that reads it and the editor that writes it: both are
+// programs of the table, and the editor is the edition that writes that family.
+TEST(ProgramTable, EachWordListIsReadByItsGameAndWrittenByItsEditor) {
+  for (const WordListFamily& family : kWordListFamilies) {
+    SCOPED_TRACE(family.stem);
+    EXPECT_NE(findProgram(family.game), nullptr);
+    EXPECT_NE(findProgram(family.editor), nullptr);
+    int editions = 0;
+    for (std::size_t i = 0; i < kWordEditEditions.size(); ++i) {
+      if (kWordEditEditions[i].lists.stem != family.stem) continue;
+      ++editions;
+      EXPECT_EQ(std::string_view(kWordEditPrograms[i].name), family.editor);
+    }
+    EXPECT_EQ(editions, 1);
+  }
 }
 
 TEST(Session, MenuComplaintTilehuntSailreadParcelAndTheClosingNoticeInOneRun) {

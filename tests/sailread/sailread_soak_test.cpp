@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "services/text_file.h"
+#include "services/word_lists.h"
 #include "tests/sailread/sailread_player.h"
 #include "tests/support/soak.h"
 
@@ -60,7 +61,7 @@ struct SoakRun {
       h.type(monkey.chance(0.1) ? keys::kEsc : monkey.anyKey());
       return;
     }
-    if (known.size() == 26) {  // the ending ran: a new game
+    if (static_cast<int>(known.size()) == kSailLists.words) {  // the ending ran: a new game
       ++games;
       known.clear();
     }
@@ -72,7 +73,7 @@ struct SoakRun {
       h.type(monkey.chance(0.5) ? keys::kEsc : keys::kAt);  // a rare quit
     } else if (monkey.chance(0.7)) {
       known.push_back(word.value_or("?"));
-      if (known.size() == 26) endOfGame();
+      if (static_cast<int>(known.size()) == kSailLists.words) endOfGame();
       h.type(keys::kPlus);
     } else {
       h.type(monkey.anyKey());
@@ -111,13 +112,13 @@ TEST(SailreadSoak, AThousandGamesWithRandomKeysAndWordFilesKeepTheDrillsRules) {
   const auto result = test_support::soak(kRuns, 20261214, [&](int run, uint32_t seed) {
     Monkey monkey(seed);
     const int level = 1 + monkey.below(4);
-    const std::string bytes = test_support::randomWordFile(monkey, 26);
-    folder.write("SAIL" + std::to_string(level) + ".WRD", bytes);
+    const std::string bytes = test_support::randomWordFile(monkey, kSailLists.words);
+    folder.write(wordListFile(kSailLists, level), bytes);
     HeadlessHost host(std::to_string(level), seed);
     host.setDirectory(folder.path());
     SoakRun state{host, monkey, tables, {}};
     TextFile reader = TextFile::fromBytes(bytes);
-    for (int i = 0; i < 26; ++i) state.words.push_back(reader.nextItem());
+    for (int i = 0; i < kSailLists.words; ++i) state.words.push_back(reader.nextItem());
 
     host.on_key_wait = [&](HeadlessHost& h) { state.atKeyWait(h); };
     host.on_poll = [&](HeadlessHost& h) {

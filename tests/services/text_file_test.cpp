@@ -13,6 +13,7 @@
 #include "services/host/folder_files.h"
 #include "services/host/headless_host.h"
 #include "services/random.h"
+#include "services/word_lists.h"
 
 namespace playden {
 namespace {
@@ -182,6 +183,24 @@ TEST(TextFileEncode, ItemsWrittenReadBackTheSameAndQuotesGoOnlyWhereNeeded) {
   }
   for (const std::string& item : std::vector<std::string>{"\"quoted", "x\ny", std::string(256, 'a'), "a\x1a"}) {
     EXPECT_FALSE(TextFile::canEncode(item)) << item;
+  }
+}
+
+// The names of a list's files, one rule for the hosts, the editor and the page: only the part
+// after the last dot is replaced, and the name keeps its case.
+TEST(WordListNames, ABackupAndAListSavedBesideAreNamedFromTheList) {
+  const struct {
+    std::string list, backup, beside;
+  } cases[] = {
+      {wordListFile(kTileLists, 1), "TILE1.BAK", "TILE1.NEW"},
+      {wordListFile(kSailLists, 4), "SAIL4.BAK", "SAIL4.NEW"},
+      {"tile2.wrd", "tile2.BAK", "tile2.NEW"},
+      {"MY.LIST.WRD", "MY.LIST.BAK", "MY.LIST.NEW"},
+      {"LIST", "LIST.BAK", "LIST.NEW"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(backupName(c.list), c.backup) << c.list;
+    EXPECT_EQ(besideName(c.list), c.beside) << c.list;
   }
 }
 

@@ -7,6 +7,7 @@
 #include "services/charset.h"
 #include "services/clock.h"
 #include "services/text_file.h"
+#include "services/word_lists.h"
 #include "tests/support/soak.h"
 #include "tests/tilehunt/tilehunt_player.h"
 
@@ -63,7 +64,7 @@ struct SoakRun {
       const SpeakerEvent& e = events[events_seen];
       if (e.freq_hz != 510 || e.end_ns - e.start_ns >= ticksToNs(1.5)) continue;
       found.push_back(targetShown(host));
-      if (found.size() == 20) endOfGame();
+      if (static_cast<int>(found.size()) == kTileLists.words) endOfGame();
     }
   }
 
@@ -130,14 +131,14 @@ TEST(TilehuntSoak, AThousandGamesWithRandomKeysAndWordFilesKeepTheGamesRules) {
   const auto result = test_support::soak(kRuns, 20261213, [&](int run, uint32_t seed) {
     Monkey monkey(seed);
     const int level = 1 + monkey.below(4);
-    const std::string bytes = test_support::randomWordFile(monkey, 20);
-    const std::string name = "TILE" + std::to_string(level) + ".WRD";
+    const std::string bytes = test_support::randomWordFile(monkey, kTileLists.words);
+    const std::string name = wordListFile(kTileLists, level);
     folder.write(name, bytes);
     HeadlessHost host(std::to_string(level), seed);
     host.setDirectory(folder.path());
     SoakRun state{host, monkey, {}, false, Player(host), pictures};
     TextFile reader = TextFile::fromBytes(bytes);
-    for (int i = 0; i < 20; ++i) state.words.push_back(reader.nextItem());
+    for (int i = 0; i < kTileLists.words; ++i) state.words.push_back(reader.nextItem());
     state.long_words =
         std::any_of(state.words.begin(), state.words.end(), [](const std::string& w) { return w.size() > 12; });
 

@@ -17,6 +17,7 @@
 
 #include "programs/program_table.h"
 #include "services/text_file.h"
+#include "services/word_lists.h"
 #include "tests/sailread/sailread_player.h"
 #include "tests/support/word_folder.h"
 #include "tests/tilehunt/tilehunt_player.h"
@@ -213,6 +214,24 @@ TEST(WordEdit, AMissingFileIsNewAndTakesTheSampleListWithOneKey) {
   EXPECT_EQ(itemsOf(readFile(fs::path(folder.path()) / "TILE4.WRD")),
             itemsOf(readFile(fs::path(PLAYDEN_SAMPLE_WORDS) / "TILE4.WRD")));
   EXPECT_FALSE(fs::exists(fs::path(folder.path()) / "TILE4.BAK")) << "a new file has no old list to keep";
+}
+
+// The sample lists are words/'s files: F3 in an empty list of any level puts in that file's
+// words, and F2 saves them as a list the game plays (the editor saves only such a list).
+TEST(WordEdit, EveryLevelsSampleListIsItsFileInWords) {
+  for (std::size_t e = 0; e < kWordEditEditions.size(); ++e) {
+    const WordListFamily& lists = kWordEditEditions[e].lists;
+    for (int level = 1; level <= lists.lists; ++level) {
+      const std::string name = wordListFile(lists, level);
+      SCOPED_TRACE(name);
+      WordFolder folder;
+      const EditorRun sample(kWordEditPrograms[e], std::to_string(level), folder.path(), {kF3, kF2});
+      EXPECT_EQ(sample.status_line(), "Saved " + name + ".");
+      const std::vector<std::string> words = itemsOf(readFile(fs::path(PLAYDEN_SAMPLE_WORDS) / name));
+      EXPECT_EQ(static_cast<int>(words.size()), lists.words) << "words/ holds the list the game reads, and no more";
+      EXPECT_EQ(itemsOf(readFile(fs::path(folder.path()) / name)), words);
+    }
+  }
 }
 
 void writeLevelOne(const std::string& path) {
