@@ -3,7 +3,8 @@
 // a small script fills once), both served by web/serve.mjs:
 //   - bytes sent: every file of build-web/ under gzip -9 (target: 130 KB in all; brotli shown too),
 //   - navigation to the first picture: 9 fresh loads of each, alternating (target: median within
-//     100 ms of the blank page's), and where PLAYDEN's time goes: the page's arrival, the wasm's
+//     75 ms of the blank page's on an idle machine, 100 ms on a busy one: the load average is
+//     read before the loads, and a machine whose cores are half busy or more counts as busy), and where PLAYDEN's time goes: the page's arrival, the wasm's
 //     download and compiling, the runtime's start and the program's own, from resource timing and
 //     the page's marks,
 //   - a key on SAILREAD's drill to the canvas and to the screen (targets: medians of 5 ms and 20 ms),
@@ -16,7 +17,7 @@ import { execFileSync } from 'node:child_process';
 import { existsSync, readdirSync, readFileSync } from 'node:fs';
 import { mkdtemp, rm, writeFile } from 'node:fs/promises';
 import { createRequire } from 'node:module';
-import { tmpdir } from 'node:os';
+import { cpus, loadavg, tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { setTimeout as sleep } from 'node:timers/promises';
@@ -59,15 +60,15 @@ const kBlankHtml = `<!doctype html>
 <body><canvas id="screen" width="320" height="200"></canvas><script src="blank.js"></script></body></html>
 `;
 const kBlankJs = `'use strict';
-window.playdenPage = { firstFrameMs: null, frames: 0 };
+window.playden = { page: { firstFrameMs: null, frames: 0 } };
 window.addEventListener('load', () => {
   const canvas = document.getElementById('screen');
   const context = canvas.getContext('2d', { alpha: false });
   const image = context.createImageData(canvas.width, canvas.height);
   image.data.fill(0x80);
   context.putImageData(image, 0, 0);
-  playdenPage.frames = 1;
-  playdenPage.firstFrameMs = performance.now();
+  playden.page.frames = 1;
+  playden.page.firstFrameMs = performance.now();
 });
 `;
 
@@ -120,7 +121,7 @@ async function cpuPercent(ms) {
 // the canvas changed. performance.now() rather than the callback's argument, which is the frame's
 // start and may come before a picture drawn in the same frame.
 function armFrameWatch() {
-  const state = window.playdenPage;
+  const state = window.playden.page;
   const keyBefore = state.lastKeyStamp, framesBefore = state.frames;
   window.benchFrame = new Promise((done) => {
     const look = () => {
@@ -130,7 +131,7 @@ function armFrameWatch() {
     requestAnimationFrame(look);
   });
 }
-const counters = (page) => page.evaluate(() => ({ waits: playdenPage.waits, frames: playdenPage.frames }));
+const counters = (page) => page.evaluate(() => ({ waits: playden.page.waits, frames: playden.page.frames }));
 
 // Opens `url` in a fresh context (its own cache, no service worker yet), waits for the first frame
 // and hands the page to `use`.
@@ -139,7 +140,7 @@ async function atFirstFrame(browser, url, use) {
   try {
     const page = await context.newPage();
     await page.goto(url);
-    await page.waitForFunction(() => window.playdenPage?.firstFrameMs != null, null, { timeout: 30000 });
+    await page.waitForFunction(() => window.playden?.page?.firstFrameMs != null, null, { timeout: 30000 });
     return await use(page);
   } finally {
     await context.close();
@@ -153,7 +154,7 @@ function loadMoments() {
   return {
     html: performance.getEntriesByType('navigation')[0].responseEnd, wasm: fetched('playden.wasm'), compiled: mark('playden-compiled'),
     script: mark('playden-script'), instantiated: mark('playden-instantiated'), runtime: mark('playden-runtime'),
-    host: mark('playden-host'), frame: playdenPage.firstFrameMs,
+    host: mark('playden-host'), frame: playden.page.firstFrameMs,
   };
 }
 const firstFrame = (browser, url) => atFirstFrame(browser, url, (page) => page.evaluate(loadMoments));
@@ -163,8 +164,8 @@ const blankIdle = (browser, url) => atFirstFrame(browser, url, () => sleep(kSett
 // a second and shows the next word. After the last key the page is left to settle (the buzz ends,
 // the audio goes to sleep) and then watched while it waits for the next key.
 const drill = (browser, url) => atFirstFrame(browser, url, async (page) => {
-  const keyWaits = () => page.evaluate(() => playdenPage.keyWaits());
-  const waitingAgain = (n) => page.waitForFunction((n) => playdenPage.keyWaits() > n, n, { timeout: 30000 });
+  const keyWaits = () => page.evaluate(() => playden.page.keyWaits());
+  const waitingAgain = (n) => page.waitForFunction((n) => playden.page.keyWaits() > n, n, { timeout: 30000 });
   await waitingAgain(0);
   let waited = await keyWaits();
   await page.keyboard.press('Space');
@@ -185,7 +186,7 @@ const drill = (browser, url) => atFirstFrame(browser, url, async (page) => {
   const before = await counters(page);
   const cpu = await cpuPercent(kIdleMs);
   const after = await counters(page);
-  const errors = await page.evaluate(() => playdenPage.errors);
+  const errors = await page.evaluate(() => playden.page.errors);
   if (errors.length) throw new Error('the page reported: ' + errors.join('; '));
   return { canvas, visible, idle: { cpu, waits: after.waits - before.waits, frames: after.frames - before.frames } };
 });
@@ -204,6 +205,7 @@ const browser = await chromium.launch({
 });
 let result;
 try {
+  const loadAverage = loadavg()[0];
   // One load of each first, not counted: the browser's first page also starts its helpers.
   await firstFrame(browser, playdenUrl);
   await firstFrame(browser, blankUrl);
@@ -221,6 +223,8 @@ try {
   }]));
   const keys = await drill(browser, playdenUrl + '?run=SAILREAD%201');
   result = {
+    loadAverage: Math.round(loadAverage * 100) / 100,
+    busy: loadAverage >= cpus().length / 2,
     transfer: { playden: transfer(buildWeb), blank: transfer(blankDir) },
     firstFrameMs: { playden: spread(playdenLoads), blank: spread(blankLoads) },
     firstFrameSteps: steps,
@@ -236,9 +240,10 @@ try {
 
 const kGzipBudget = 130 * 1024;
 const { transfer: sizes, firstFrameMs: loads, idle } = result;
+const firstFrameSlack = result.busy ? 100 : 75;
 result.targets = {
   gzip: { limit: kGzipBudget, met: sizes.playden.gzip <= kGzipBudget },
-  firstFrame: { limit: loads.blank.median + 100, met: loads.playden.median <= loads.blank.median + 100 },
+  firstFrame: { limit: loads.blank.median + firstFrameSlack, met: loads.playden.median <= loads.blank.median + firstFrameSlack },
   keyToCanvas: { limit: 5, met: result.keyToCanvasMs.median <= 5 },
   keyToVisible: { limit: 20, met: result.keyToVisibleMs.median <= 20 },
   idleCpu: { limit: 1, met: idle.playden.cpu <= 1 },
@@ -254,7 +259,8 @@ if (json) {
   for (const file of sizes.playden.files) rows.push([`  ${file.name} (raw ${kb(file.raw)})`, kb(file.gzip), '', '', '']);
   rows.push(['gzip -9, all files', kb(sizes.playden.gzip), kb(sizes.blank.gzip), '<= ' + kb(kGzipBudget), met(result.targets.gzip)],
     ['brotli, all files', kb(sizes.playden.brotli), kb(sizes.blank.brotli), '', ''],
-    [`first frame, ms (median, min-max of ${kLoads})`, ms(loads.playden), ms(loads.blank),
+    [`first frame, ms (median, min-max of ${kLoads}; ${result.busy ? 'busy' : 'idle'}, load ${result.loadAverage})`,
+      ms(loads.playden), ms(loads.blank),
       `<= ${result.targets.firstFrame.limit.toFixed(1)}`, met(result.targets.firstFrame)],
     [`key -> canvas, ms (median, max of ${kKeys})`, `${result.keyToCanvasMs.median.toFixed(1)}, ${result.keyToCanvasMs.max.toFixed(1)}`,
       '', '<= 5', met(result.targets.keyToCanvas)],

@@ -3,8 +3,8 @@
 // seconds, the console's time t * 1e9 + offset nanoseconds. The speaker plays `lagMs` behind the
 // console, as the window's does, so that an event the program queues now still sounds whole.
 // Read at one moment: the page's clock then (`pageNowMs`) and the audio clock then (`audioNowS`).
-'use strict';
 (function (clock) {
+  'use strict';
   clock.consoleNsAtAudioZero = (pageNowMs, startMs, audioNowS, lagMs) =>
     (pageNowMs - startMs - lagMs) * 1e6 - audioNowS * 1e9;
-})(typeof module === 'object' ? module.exports : (self.playdenAudioClock = {}));
+})(typeof module === 'object' ? module.exports : (playden.audioClock = {}));

@@ -9,13 +9,13 @@
 // saved; the tab asks before it closes while one is held or a program holds unsaved work. Import
 // takes only what the games can play. page.js calls this with what it shares:
 // { say(text), focus(), storageGet(key), storageSet(key, value) }.
-'use strict';
-self.playdenLists = function (page) {
+playden.startLists = function (page) {
+  'use strict';
   const $ = (id) => document.getElementById(id);
   const { say, storageGet, storageSet } = page;
   const kStoragePrefix = 'playden.words.';
   const kHeldPrefix = 'playden.held.';  // in sessionStorage: lists the storage refused, until exported
-  const listNames = Object.keys(self.playdenSamples).sort();
+  const listNames = Object.keys(playden.samples).sort();
   // Each list's names and rules, by its name, from the host: { backup, beside, rules }.
   const known = new Map();
   let listsKnown;
@@ -55,7 +55,7 @@ self.playdenLists = function (page) {
   }
   function wordFile(name) {
     const own = ownList(name);
-    return own !== null ? own : self.playdenSamples[name.toUpperCase()] ?? null;
+    return own !== null ? own : playden.samples[name.toUpperCase()] ?? null;
   }
   function hold(name, text) {
     unsaved.set(name, text);
@@ -80,7 +80,7 @@ self.playdenLists = function (page) {
     name = name.toUpperCase();
     const text = textOf(bytes);
     if (createOnly && wordFile(name) !== null) return kNameTaken;
-    const before = storageGet(kStoragePrefix + name) ?? self.playdenSamples[name] ?? null;
+    const before = storageGet(kStoragePrefix + name) ?? playden.samples[name] ?? null;
     const kept = (before === null || storageSet(kStoragePrefix + backup, before)) &&
       storageSet(kStoragePrefix + name, text);
     if (kept) {

@@ -6,4 +6,4 @@ import sys
 
 samples = {os.path.basename(path).upper(): open(path, "rb").read().decode("latin-1") for path in sys.argv[1:]}
 print("// Made from words/ by web/make_samples.py. Do not edit.")
-print("self.playdenSamples = " + json.dumps(samples, sort_keys=True) + ";")
+print("playden.samples = " + json.dumps(samples, sort_keys=True) + ";")

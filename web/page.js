@@ -2,10 +2,10 @@
 // canvas, turns key presses into the PC's key codes, resumes the program when a key comes or its
 // wait ends, plays the speaker through the synthesizer's audio worklet, and hands the parent's word
 // lists (web/lists.js) to the program. ?run=TILEHUNT%202 starts a program other than the launcher.
-'use strict';
 (function () {
+  'use strict';
   // The package's code, fetched and compiled since the page's head (index.html).
-  const compiled = self.playdenCode;
+  const compiled = playden.code;
   const $ = (id) => document.getElementById(id);
   const canvas = $('screen');
   const stage = $('stage');
@@ -15,7 +15,7 @@
 
   // What tests and the benchmark read: the host's counters, the last key passed on, the last
   // speaker event (on the page's clock, as the program made it), and a call after every new picture.
-  const state = (window.playdenPage = {
+  const state = (playden.page = {
     firstFrameMs: null, frames: 0, lastFrameMs: null, border: 0, onFrame: null, lastKeyStamp: null, lastSound: null, errors: [],
     waits: 0, lastKey: null, keyWaits: () => (ready ? Module._web_key_waits() : 0),
   });
@@ -119,7 +119,7 @@
 
   // Taps on the picture, the key row of a touch screen with no keyboard (the keys the running
   // program takes), and the field over a word being typed (web/touch.js).
-  const touch = self.playdenTouch({
+  const touch = playden.startTouch({
     canvas, keyRow: $('keys'), typeKey, fitScreen,
     touchAt: (x, y) => { if (ready && Module._web_touch(x, y)) { wake(); resumeAudio(); } },
   });
@@ -214,7 +214,7 @@
   // audio restarts, since a suspended context's clock stands still.
   function anchor() {
     if (!worklet) return;
-    const consoleNsAtZero = self.playdenAudioClock.consoleNsAtAudioZero(performance.now(), epochMs, audio.currentTime, kLagMs);
+    const consoleNsAtZero = playden.audioClock.consoleNsAtAudioZero(performance.now(), epochMs, audio.currentTime, kLagMs);
     worklet.port.postMessage({ consoleNsAtZero });
   }
   function soundWanted() {
@@ -258,7 +258,7 @@
   function probe(output) {
     const analyser = new AnalyserNode(audio, { fftSize: 32768 });
     output.connect(analyser);
-    window.playdenAudioProbe = () => {
+    state.audioProbe = () => {
       const data = new Float32Array(analyser.fftSize);
       analyser.getFloatTimeDomainData(data);
       const atMs = performance.now();
@@ -291,7 +291,7 @@
   function storageSet(key, value) {
     try { localStorage.setItem(key, value); return true; } catch { return false; }
   }
-  const lists = self.playdenLists({ say, focus: () => canvas.focus(), storageGet, storageSet });
+  const lists = playden.startLists({ say, focus: () => canvas.focus(), storageGet, storageSet });
 
   // --- Offline ------------------------------------------------------------------------------
   // A new version is fetched while the page runs and waits for the page's next opening (sw.js):

@@ -2,8 +2,9 @@
 // on by the browser host): a tap or click on the picture types the key the program named for that
 // place; the key row offers the keys the program takes now; and while a word is typed, a text
 // field over it opens the touch screen's own keyboard and hands the program what is typed there.
-'use strict';
-self.playdenTouch = function ({ canvas, keyRow, typeKey, touchAt, fitScreen }) {
+playden.startTouch = function (page) {
+  'use strict';
+  const { canvas, keyRow, typeKey, touchAt, fitScreen } = page;
   const extended = (scan) => 0x100 | scan;
   // The names of the keys a program may offer; any other code is the character it types.
   const names = new Map([[27, 'Esc'], [13, 'Enter'], [8, '\u232b'], [32, 'Space'], [extended(72), '\u2191'],

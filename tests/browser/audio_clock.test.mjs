@@ -8,9 +8,9 @@ import { fileURLToPath } from 'node:url';
 import { runInNewContext } from 'node:vm';
 
 const script = readFileSync(join(dirname(fileURLToPath(import.meta.url)), '..', '..', 'web', 'audio_clock.js'), 'utf8');
-const page = { self: {} };
+const page = { playden: {} };
 runInNewContext(script, page);
-const { consoleNsAtAudioZero } = page.self.playdenAudioClock;
+const { consoleNsAtAudioZero } = page.playden.audioClock;
 
 test('an event made now sounds the lag from now, at any age of the page', () => {
   const kLagMs = 30, startMs = 412.7;  // the program's start on the page's clock

@@ -84,7 +84,7 @@ describe('the games from the menu and back', () => {
     // The page's own times of the pictures: when the complaint first shows, and the menu after it.
     await page.page.evaluate(([menu, complaint]) => {
       const seen = (window.complaintSeen = {});
-      window.playdenPage.onFrame = () => {
+      window.playden.page.onFrame = () => {
         if (seen.at === undefined && window.playdenScreen.has(complaint)) seen.at = performance.now();
         if (seen.at !== undefined && seen.menuAt === undefined && window.playdenScreen.has(menu)) seen.menuAt = performance.now();
       };

@@ -111,9 +111,9 @@ function screenReader(glyphIndex) {
   window.playdenScreen = {
     textAt(row, column, length) {
       canvas = document.getElementById('screen');
-      if (seen !== window.playdenPage.frames) {
+      if (seen !== window.playden.page.frames) {
         pixels = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
-        seen = window.playdenPage.frames;
+        seen = window.playden.page.frames;
       }
       let text = '';
       for (let k = 0; k < length && column + k <= canvas.width / 8; k++) text += cell(row, column + k);
@@ -166,11 +166,11 @@ class PlaydenPage {
     this.problems = problems;
   }
 
-  keyWaits() { return this.page.evaluate(() => window.playdenPage.keyWaits()); }
+  keyWaits() { return this.page.evaluate(() => window.playden.page.keyWaits()); }
 
   // Until the program has gone to sleep waiting for a key more often than `count` times.
   async waitForKeyWait(count = 0, timeout = kDeadlineMs) {
-    await this.page.waitForFunction((n) => window.playdenPage.keyWaits() > n, count, { timeout, polling: 50 });
+    await this.page.waitForFunction((n) => window.playden.page.keyWaits() > n, count, { timeout, polling: 50 });
   }
 
   // Presses each key (playwright's names) once the program waits for it, and waits until it waits
@@ -239,8 +239,8 @@ export async function expectGolden(page, name, timeout = kDeadlineMs) {
   const until = Date.now() + timeout;
   let off;
   while ((off = await page.pixelsOffGolden(name)) !== 0 && Date.now() < until) {
-    const frames = await page.page.evaluate(() => window.playdenPage.frames);
-    await page.page.waitForFunction((f) => window.playdenPage.frames > f, frames, { timeout: Math.max(until - Date.now(), 1) })
+    const frames = await page.page.evaluate(() => window.playden.page.frames);
+    await page.page.waitForFunction((f) => window.playden.page.frames > f, frames, { timeout: Math.max(until - Date.now(), 1) })
       .catch(() => {});
   }
   assert.equal(off, 0, `${off} pixels differ from tests/golden/${name}.png; the screen reads:\n${await page.text()}`);
@@ -277,14 +277,14 @@ function watchTilehunt() {
   const previewed = [];
   const closed = (n) => {
     const [x, y] = corners[n], data = canvas.getContext('2d').getImageData(x, y, 128, 4).data;
-    const border = window.playdenPage.border;
+    const border = window.playden.page.border;
     for (let i = 0; i < data.length; i += 4) {
       if (((data[i] << 16) | (data[i + 1] << 8) | data[i + 2]) !== border) return true;
     }
     return false;
   };
   const target = () => screen.textAt(20, 18, 16).trim();
-  window.playdenPage.onFrame = () => {
+  window.playden.page.onFrame = () => {
     for (let n = 0; n < 4; n++) {
       const field = closed(n) ? '' : screen.textAt(cells[n][0], cells[n][1], 11);
       const word = field.includes('\x01') ? '' : field.trim();

@@ -31,7 +31,7 @@ test('Tab and Shift+Tab move between the screen and the controls, each ringed; t
   stops.push(await page.page.evaluate(focused));
   assert.deepEqual(stops.slice(8).map((s) => s.what), ['TILEEDIT 1', 'screen']);
   assert.deepEqual(stops.filter((s) => !s.ring), [], 'every stop shows a ring');
-  assert.equal(await page.page.evaluate(() => window.playdenPage.lastKey), null, 'no Tab reached the program');
+  assert.equal(await page.page.evaluate(() => window.playden.page.lastKey), null, 'no Tab reached the program');
   assert.equal(await page.keyWaits(), 1);
 
   // Enter works the control that has the focus, and the game does not see it.
@@ -39,7 +39,7 @@ test('Tab and Shift+Tab move between the screen and the controls, each ringed; t
   assert.equal((await page.page.evaluate(focused)).what, 'sound');
   await page.page.keyboard.press('Enter');
   assert.equal(await page.page.textContent('#sound'), 'Sound: off');
-  assert.equal(await page.page.evaluate(() => window.playdenPage.lastKey), null);
+  assert.equal(await page.page.evaluate(() => window.playden.page.lastKey), null);
   // The Sound button hands the keys back to the screen, where a letter goes to the game.
   assert.equal((await page.page.evaluate(focused)).what, 'screen');
   await page.press('k');

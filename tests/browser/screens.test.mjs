@@ -59,15 +59,15 @@ test('keys reach the program as the PC\'s key codes, as in the window', async ()
   await page.waitForKeyWait();
   const wrong = [];
   for (const { press, typed } of cases) {
-    await page.page.evaluate(() => { window.playdenPage.lastKey = null; });
+    await page.page.evaluate(() => { window.playden.page.lastKey = null; });
     await page.page.keyboard.press(press);
-    const got = await page.page.evaluate(() => window.playdenPage.lastKey);
+    const got = await page.page.evaluate(() => window.playden.page.lastKey);
     if (JSON.stringify(got) !== JSON.stringify(typed)) wrong.push(`${press}: ${JSON.stringify(got)}, not ${JSON.stringify(typed)}`);
   }
   assert.deepEqual(wrong, []);
   // Alt+Enter is the page's own, as it is the window's: full screen, never a key for the program.
-  await page.page.evaluate(() => { window.playdenPage.lastKey = null; });
+  await page.page.evaluate(() => { window.playden.page.lastKey = null; });
   await page.page.keyboard.press('Alt+Enter');
-  assert.equal(await page.page.evaluate(() => window.playdenPage.lastKey), null);
+  assert.equal(await page.page.evaluate(() => window.playden.page.lastKey), null);
   await page.context.close();
 });

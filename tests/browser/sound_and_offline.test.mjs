@@ -13,7 +13,7 @@ const { visit } = session;
 test('the speaker: SAILREAD\'s buzz for a miss is 50 Hz and sounds when the program plays it', async (t) => {
   const page = await visit('?run=SAILREAD%201&probe');
   await page.waitForText('Now, press a key to begin');
-  await page.page.waitForFunction(() => window.playdenAudioProbe);
+  await page.page.waitForFunction(() => window.playden.page.audioProbe);
   await page.page.waitForFunction(() => performance.now() > 15000, null, { timeout: 60000, polling: 200 });
   await page.press('Space');
   const waits = await page.keyWaits();
@@ -22,7 +22,7 @@ test('the speaker: SAILREAD\'s buzz for a miss is 50 Hz and sounds when the prog
   // lasts about 1 s, so the first reading that hears it holds its start, and the first one with
   // 150 ms of silence after it holds its end. The pitch is read where it is loudest.
   const heard = await page.page.waitForFunction(() => {
-    const sound = window.playdenAudioProbe(), buzz = (window.heardBuzz ??= { fromMs: null, rms: 0, hz: 0 });
+    const sound = window.playden.page.audioProbe(), buzz = (window.heardBuzz ??= { fromMs: null, rms: 0, hz: 0 });
     if (buzz.fromMs === null) buzz.fromMs = sound.loudFromMs;
     if (sound.rms > buzz.rms) Object.assign(buzz, { rms: sound.rms, hz: sound.hz });
     if (buzz.fromMs !== null && sound.loudUntilMs !== null && sound.atMs - sound.loudUntilMs > 150) {
@@ -30,7 +30,7 @@ test('the speaker: SAILREAD\'s buzz for a miss is 50 Hz and sounds when the prog
     }
     return null;
   }, null, { polling: 20, timeout: kDeadlineMs }).then((handle) => handle.jsonValue(), () => null);
-  const { lastKeyStamp: keyMs, lastSound: played } = await page.page.evaluate(() => window.playdenPage);
+  const { lastKeyStamp: keyMs, lastSound: played } = await page.page.evaluate(() => window.playden.page);
   const figures = `the key at ${keyMs.toFixed(0)} ms, the program's buzz ${played.fromMs.toFixed(0)}-${played.untilMs.toFixed(0)} ms`;
   assert.ok(heard, `no buzz was heard after the key (${figures})`);
   const late = [heard.fromMs - keyMs, heard.untilMs - played.untilMs];
@@ -41,7 +41,7 @@ test('the speaker: SAILREAD\'s buzz for a miss is 50 Hz and sounds when the prog
   assert.equal(played.hz, 50);
   assert.ok(Math.abs(heard.hz - 50) < 3, `the buzz measured ${heard.hz.toFixed(1)} Hz`);
   await page.waitForKeyWait(waits);
-  await page.page.waitForFunction(() => window.playdenAudioProbe().state === 'suspended', null, { timeout: kDeadlineMs });
+  await page.page.waitForFunction(() => window.playden.page.audioProbe().state === 'suspended', null, { timeout: kDeadlineMs });
   await page.context.close();
 });
 
@@ -62,18 +62,18 @@ test('after one visit the page starts with no network', async () => {
 test('the Sound button turns the sound off, and a later visit remembers it', async () => {
   const page = await visit('?run=SAILREAD%201&probe');
   await page.waitForText('Now, press a key to begin');
-  await page.page.waitForFunction(() => window.playdenAudioProbe);
+  await page.page.waitForFunction(() => window.playden.page.audioProbe);
   await page.page.click('#sound');
   assert.equal(await page.page.textContent('#sound'), 'Sound: off');
   await page.page.reload();
   await page.waitForText('Now, press a key to begin');
-  await page.page.waitForFunction(() => window.playdenAudioProbe);
+  await page.page.waitForFunction(() => window.playden.page.audioProbe);
   assert.equal(await page.page.textContent('#sound'), 'Sound: off');
   await page.press('Space');
   const waits = await page.keyWaits();
   await page.page.keyboard.press('x');  // a miss: the buzz, unheard
   await page.waitForKeyWait(waits);
-  assert.equal((await page.page.evaluate(() => window.playdenAudioProbe())).state, 'suspended');
+  assert.equal((await page.page.evaluate(() => window.playden.page.audioProbe())).state, 'suspended');
   await page.context.close();
 });
 

@@ -44,7 +44,7 @@ test('a new build comes with the next opening of the page, and a page already op
 
     // The new build: its page script tells itself apart; every other file is as before, and the
     // browser holds the old page script in its HTTP cache.
-    appendFileSync(join(folder, 'page.js'), '\nwindow.playdenBuild = 2;\n');
+    appendFileSync(join(folder, 'playden.js'), '\nwindow.playdenBuild = 2;\n');
     rebuild(folder);
 
     // Reloaded, the page still starts on the build it has, finds the new one and says so.
@@ -53,7 +53,7 @@ test('a new build comes with the next opening of the page, and a page already op
     assert.equal(await build(old), 1);
     await old.page.waitForFunction((text) => document.getElementById('message').textContent === text, kReady, { timeout: 30000 });
     // What it fetches now is still of its own build.
-    assert.equal(await old.page.evaluate(async () => (await (await fetch('page.js')).text()).includes('playdenBuild')), false);
+    assert.equal(await old.page.evaluate(async () => (await (await fetch('playden.js')).text()).includes('playdenBuild')), false);
 
     // A new tab opens on the new build, and has nothing to announce.
     const fresh = await openPage(context, url);
@@ -65,7 +65,7 @@ test('a new build comes with the next opening of the page, and a page already op
     await old.press('k');
     await old.waitForText('Now, press a key to begin');
     assert.equal(await build(old), 1);
-    assert.deepEqual(await old.page.evaluate(() => window.playdenPage.errors), []);
+    assert.deepEqual(await old.page.evaluate(() => window.playden.page.errors), []);
 
     // Reloaded, it has the new build too; nothing of the old one is left in the cache.
     await old.page.reload();
@@ -73,7 +73,7 @@ test('a new build comes with the next opening of the page, and a page already op
     assert.equal(await build(old), 2);
     const kept = await old.page.evaluate(async () => {
       const names = (await caches.keys()).filter((name) => name.startsWith('playden-'));
-      const script = await (await caches.match('./page.js')).text();
+      const script = await (await caches.match('./playden.js')).text();
       return { names, new: script.includes('playdenBuild = 2') };
     });
     assert.equal(kept.names.length, 1, `caches: ${kept.names}`);
