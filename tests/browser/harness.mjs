@@ -7,7 +7,7 @@
 // expected to take, since the machine may be busy with other work.
 import { after, before } from 'node:test';
 import { createRequire } from 'node:module';
-import { existsSync, readFileSync, writeFileSync } from 'node:fs';
+import { existsSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { inflateSync } from 'node:zlib';
@@ -333,10 +333,19 @@ export async function expectPageGolden(page, name) {
     return;
   }
   const [want, got] = [readPng(path), readPngBytes(shot)];
-  assert.deepEqual([got.width, got.height], [want.width, want.height], `the page's size differs from tests/golden/${name}.png`);
-  let off = 0;
-  for (let i = 0; i < want.rgba.length; i += 4) {
-    if (want.rgba[i] !== got.rgba[i] || want.rgba[i + 1] !== got.rgba[i + 1] || want.rgba[i + 2] !== got.rgba[i + 2]) off++;
+  let off = want.width * want.height;
+  if (got.width === want.width && got.height === want.height) {
+    off = 0;
+    for (let i = 0; i < want.rgba.length; i += 4) {
+      if (want.rgba[i] !== got.rgba[i] || want.rgba[i + 1] !== got.rgba[i + 1] || want.rgba[i + 2] !== got.rgba[i + 2]) off++;
+    }
   }
-  assert.equal(off, 0, `${off} pixels of the page differ from tests/golden/${name}.png`);
+  if (off === 0) return;
+  // As the native golden check does: the page as it is now, beside the reference, to look at.
+  const actualDir = process.env.PLAYDEN_GOLDEN_ACTUAL_DIR ?? join(top, 'build', 'golden-actual');
+  mkdirSync(actualDir, { recursive: true });
+  const actual = join(actualDir, name + '-ACTUAL.png');
+  writeFileSync(actual, shot);
+  assert.fail(`the page (${got.width}x${got.height}) differs from tests/golden/${name}.png (${want.width}x${want.height}) ` +
+    `in ${off} pixels; it is now ${actual}`);
 }
