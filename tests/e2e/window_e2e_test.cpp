@@ -371,7 +371,9 @@ std::optional<Screen> waitFor(const Window& window, int columns_px, const std::f
 
 void press(const Window& window, const std::string& key) {
   // Real key events (XTEST) to the focused window, not synthetic ones sent to it.
-  std::system(("xdotool windowfocus --sync " + window.id + " >/dev/null 2>&1; xdotool key " + key).c_str());
+  const int status =
+      std::system(("xdotool windowfocus --sync " + window.id + " >/dev/null 2>&1; xdotool key " + key).c_str());
+  EXPECT_EQ(status, 0) << "xdotool could not press " << key;
 }
 
 // A real click (XTEST) at the middle of the text cell (row, column), from 1, of the screen as the
@@ -380,9 +382,10 @@ void click(const Window& window, int row, int column, int columns_px = 320) {
   const ScreenArea area = screenArea(window.width, window.height);
   const int x = area.x + ((column - 1) * kCellSize + kCellSize / 2) * area.width / columns_px;
   const int y = area.y + ((row - 1) * kCellSize + kCellSize / 2) * area.height / kScreenHeight;
-  std::system(
+  const int status = std::system(
       ("xdotool mousemove --window " + window.id + " " + std::to_string(x) + " " + std::to_string(y) + " click 1")
           .c_str());
+  EXPECT_EQ(status, 0) << "xdotool could not click at " << x << "," << y;
 }
 
 // --- What the launcher's screens show ----------------------------------------------------------
