@@ -246,7 +246,7 @@ int Activity::awaitKey(const Answer& answer) {
       }
     }
     if (isLeaveKey(key)) leave();
-    if (keyAnswers(key, answer.key)) {
+    if (keyAnswers(key, answer.key) || (answer.also_key != 0 && key == answer.also_key)) {
       if (blink != nullptr) (*blink)(true);
       return misses;
     }

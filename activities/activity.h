@@ -82,6 +82,8 @@ bool keyAnswers(uint16_t key, uint16_t wanted);
 // What answers a question at a time.
 struct Answer {
   uint16_t key = 0;  // the key that answers (for a letter, its capital or small form)
+  // Another key that answers as well, or 0: Space for '=' where a question offers "same".
+  uint16_t also_key = 0;
   // Draws the answer where the question shows it (true) or takes it away (false): the right
   // answer's flash and the second miss's blinking hint are made of these.
   std::function<void(bool shown)> show;
