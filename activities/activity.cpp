@@ -99,7 +99,9 @@ void drawBigText(Services& sv, int x, int y, std::string_view text, int scale, i
 
 void fillBox(Services& sv, int x, int y, int width_px, int height_px, int colour) {
   if (width_px <= 0 || height_px <= 0) return;
-  sv.putPicture(x, y, makePicture(width_px, height_px, [colour](int, int) { return colour; }), PutMode::Copy);
+  // A line a row: the same pixels as a picture of one colour, without building one, so clearing
+  // the question's area (done at every question) costs little in the soaks' thousand rounds.
+  for (int row = y; row < y + height_px; ++row) sv.drawLine(x, row, x + width_px - 1, row, colour);
 }
 
 void frameBox(Services& sv, int x, int y, int width_px, int height_px, int colour) {

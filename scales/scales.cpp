@@ -95,6 +95,7 @@ std::vector<BlockPlace> blockPlaces(int blocks, bool numbered, int pan_x, int ri
 
 namespace {
 
+using activity::kBlack;
 using activity::kCyan;
 using activity::kMagenta;
 using activity::kWhite;
@@ -109,10 +110,6 @@ constexpr int kWedgeHalfPx = 8, kWedgePx = 10;
 constexpr int kStringSpreadPx = 40;
 constexpr int kPanHalfWidthPx[] = {42, 41, 39, 36, 32, 26, 18};  // the bowl, rim first
 constexpr int kMostTiltPx = 16;                                  // where the beam stops
-
-// The game draws the balance's area at once, from the row under the stars down to the foot.
-constexpr int kAreaTopPx = activity::kQuestionTopPx;
-constexpr int kAreaHeightPx = kPostBottomPx + kFootPx - kAreaTopPx;
 
 // The tip: the beam goes down a step each frame with a falling glide, the same steps whichever
 // way; the wobble rocks it a little each way and back to level with two tones in turn.
@@ -131,25 +128,45 @@ constexpr uint16_t kAnswerKeys[] = {keys::kLeft, kSameKey, keys::kRight};
 
 uint16_t keyOf(Side side) { return side == Side::Left ? keys::kLeft : side == Side::Right ? keys::kRight : kSameKey; }
 
-// Pixels of the four colours, made into one picture: the balance is drawn here and put on the
-// screen in one piece, so a frame of the tip never shows half drawn.
-class Canvas {
+// What the balance is drawn with: lines and boxes of the four colours.
+class Pen {
  public:
-  // The canvas shows the screen's pixels from (x0, y0), width x height of them.
-  Canvas(int x0, int y0, int width_px, int height_px)
-      : x0_(x0), y0_(y0), width_(width_px), height_(height_px), pixels_(static_cast<std::size_t>(width_px * height_px)) {}
-
-  void set(int x, int y, int colour) {
-    x -= x0_, y -= y0_;
-    if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
-    pixels_[static_cast<std::size_t>(y * width_ + x)] = static_cast<uint8_t>(colour);
-  }
+  virtual ~Pen() = default;
+  virtual void line(int x1, int y1, int x2, int y2, int colour) = 0;
   void box(int x, int y, int width_px, int height_px, int colour) {
-    for (int py = y; py < y + height_px; ++py) {
-      for (int px = x; px < x + width_px; ++px) set(px, py, colour);
+    for (int row = y; row < y + height_px; ++row) line(x, row, x + width_px - 1, row, colour);
+  }
+  void glyph(int x, int y, uint8_t ch, int scale, int colour) {
+    for (int py = 0; py < 8 * scale; ++py) {
+      const uint8_t bits = kPcFont8x8[ch][py / scale];
+      for (int bit = 0; bit < 8; ++bit) {
+        if ((bits & (0x80 >> bit)) != 0) line(x + bit * scale, y + py, x + bit * scale + scale - 1, y + py, colour);
+      }
     }
   }
-  void line(int x1, int y1, int x2, int y2, int colour) {
+};
+
+// Straight onto the screen, in the colours given, or all in the background to take away what
+// the same drawing put there: a frame of the tip draws only the balance's own pixels twice.
+class ScreenPen final : public Pen {
+ public:
+  ScreenPen(Services& sv, bool erasing) : sv_(sv), erasing_(erasing) {}
+  void line(int x1, int y1, int x2, int y2, int colour) override {
+    sv_.drawLine(x1, y1, x2, y2, erasing_ ? kBlack : colour);
+  }
+
+ private:
+  Services& sv_;
+  bool erasing_;
+};
+
+// Into a picture (the title's), width x height pixels showing the screen's from (x0, y0).
+class PicturePen final : public Pen {
+ public:
+  PicturePen(int x0, int y0, int width_px, int height_px)
+      : x0_(x0), y0_(y0), width_(width_px), height_(height_px), pixels_(static_cast<std::size_t>(width_px * height_px)) {}
+
+  void line(int x1, int y1, int x2, int y2, int colour) override {
     const int dx = x2 > x1 ? x2 - x1 : x1 - x2, dy = -(y2 > y1 ? y2 - y1 : y1 - y2);
     const int sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
     for (int error = dx + dy;;) {
@@ -158,13 +175,6 @@ class Canvas {
       const int twice = 2 * error;
       if (twice >= dy) error += dy, x1 += sx;
       if (twice <= dx) error += dx, y1 += sy;
-    }
-  }
-  void glyph(int x, int y, uint8_t ch, int scale, int colour) {
-    for (int py = 0; py < 8 * scale; ++py) {
-      for (int px = 0; px < 8 * scale; ++px) {
-        if ((kPcFont8x8[ch][py / scale] & (0x80 >> (px / scale))) != 0) set(x + px, y + py, colour);
-      }
     }
   }
 
@@ -184,58 +194,63 @@ class Canvas {
     }
     return picture;
   }
-  void put(Services& sv) const { sv.putPicture(x0_, y0_, picture(), PutMode::Copy); }
 
  private:
+  void set(int x, int y, int colour) {
+    x -= x0_, y -= y0_;
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    pixels_[static_cast<std::size_t>(y * width_ + x)] = static_cast<uint8_t>(colour);
+  }
+
   int x0_, y0_, width_, height_;
   std::vector<uint8_t> pixels_;
 };
 
-void drawBlock(Canvas& canvas, const scales::BlockPlace& at, bool numbered, int weight) {
+void drawBlock(Pen& pen, const scales::BlockPlace& at, bool numbered, int weight) {
   const int side = numbered ? scales::kNumberedBlockPx : scales::kEqualBlockPx;
-  canvas.box(at.x, at.y, side, side, kWhite);
-  canvas.box(at.x + 1, at.y + 1, side - 2, side - 2, kMagenta);
+  pen.box(at.x, at.y, side, side, kWhite);
+  pen.box(at.x + 1, at.y + 1, side - 2, side - 2, kMagenta);
   if (numbered) {
-    canvas.glyph(at.x + scales::kDigitInsetPx, at.y + scales::kDigitInsetPx, static_cast<uint8_t>('0' + weight),
+    pen.glyph(at.x + scales::kDigitInsetPx, at.y + scales::kDigitInsetPx, static_cast<uint8_t>('0' + weight),
                  scales::kDigitScale, kWhite);
   } else {
-    canvas.line(at.x + 3, at.y + 3, at.x + side - 5, at.y + 3, kWhite);  // the light on its top
+    pen.line(at.x + 3, at.y + 3, at.x + side - 5, at.y + 3, kWhite);  // the light on its top
   }
 }
 
 // A pan hung from the beam's end at (end_x, end_y), with its blocks.
-void drawPan(Canvas& canvas, int end_x, int end_y, const std::vector<int>& blocks, bool numbered) {
+void drawPan(Pen& pen, int end_x, int end_y, const std::vector<int>& blocks, bool numbered) {
   const int rim_y = end_y + scales::kPanDropPx;
-  canvas.line(end_x, end_y, end_x - kStringSpreadPx, rim_y, kWhite);
-  canvas.line(end_x, end_y, end_x + kStringSpreadPx, rim_y, kWhite);
-  canvas.box(end_x - 1, end_y - 1, 3, 3, kMagenta);  // the hook
+  pen.line(end_x, end_y, end_x - kStringSpreadPx, rim_y, kWhite);
+  pen.line(end_x, end_y, end_x + kStringSpreadPx, rim_y, kWhite);
+  pen.box(end_x - 1, end_y - 1, 3, 3, kMagenta);  // the hook
   int row = 0;
-  for (const int half : kPanHalfWidthPx) canvas.box(end_x - half, rim_y + row++, 2 * half + 1, 1, kCyan);
+  for (const int half : kPanHalfWidthPx) pen.box(end_x - half, rim_y + row++, 2 * half + 1, 1, kCyan);
   const auto places = scales::blockPlaces(static_cast<int>(blocks.size()), numbered, end_x, rim_y);
-  for (std::size_t n = 0; n < places.size(); ++n) drawBlock(canvas, places[n], numbered, blocks[n]);
+  for (std::size_t n = 0; n < places.size(); ++n) drawBlock(pen, places[n], numbered, blocks[n]);
 }
 
-void drawBalanceOn(Canvas& canvas, const scales::Question& question, int tilt_px) {
+void drawBalanceOn(Pen& pen, const scales::Question& question, int tilt_px) {
   using scales::kPivotX, scales::kPivotY, scales::kBeamHalfPx;
-  canvas.box(kPivotX - kPostHalfPx, kPivotY, 2 * kPostHalfPx, kPostBottomPx - kPivotY, kCyan);
-  canvas.box(kPivotX - kFootHalfPx, kPostBottomPx, 2 * kFootHalfPx, kFootPx, kMagenta);
-  canvas.box(kPivotX - kFootHalfPx, kPostBottomPx, 2 * kFootHalfPx, 1, kCyan);
+  pen.box(kPivotX - kPostHalfPx, kPivotY, 2 * kPostHalfPx, kPostBottomPx - kPivotY, kCyan);
+  pen.box(kPivotX - kFootHalfPx, kPostBottomPx, 2 * kFootHalfPx, kFootPx, kMagenta);
+  pen.box(kPivotX - kFootHalfPx, kPostBottomPx, 2 * kFootHalfPx, 1, kCyan);
   for (int row = 0; row < kWedgePx; ++row) {
     const int half = row * kWedgeHalfPx / kWedgePx;
-    canvas.box(kPivotX - half, kPivotY + row, 2 * half + 1, 1, kMagenta);
+    pen.box(kPivotX - half, kPivotY + row, 2 * half + 1, 1, kMagenta);
   }
   const int left_y = kPivotY + tilt_px, right_y = kPivotY - tilt_px;
   for (int thick = -1; thick <= 1; ++thick) {
-    canvas.line(kPivotX - kBeamHalfPx, left_y + thick, kPivotX + kBeamHalfPx, right_y + thick, kWhite);
+    pen.line(kPivotX - kBeamHalfPx, left_y + thick, kPivotX + kBeamHalfPx, right_y + thick, kWhite);
   }
-  drawPan(canvas, kPivotX - kBeamHalfPx, left_y, question.left, question.numbered);
-  drawPan(canvas, kPivotX + kBeamHalfPx, right_y, question.right, question.numbered);
+  drawPan(pen, kPivotX - kBeamHalfPx, left_y, question.left, question.numbered);
+  drawPan(pen, kPivotX + kBeamHalfPx, right_y, question.right, question.numbered);
 }
 
 std::vector<int16_t> titlePicture() {
-  Canvas canvas(kTitleX, kTitleY, kTitleWidthPx, kTitleHeightPx);
-  drawBalanceOn(canvas, {false, {1, 1, 1}, {1}}, kMostTiltPx);
-  return canvas.picture();
+  PicturePen pen(kTitleX, kTitleY, kTitleWidthPx, kTitleHeightPx);
+  drawBalanceOn(pen, {false, {1, 1, 1}, {1}}, kMostTiltPx);
+  return pen.picture();
 }
 
 }  // namespace
@@ -254,6 +269,7 @@ void Scales::run() {
 
 bool Scales::ask(activity::Activity& round, int question) {
   question_ = &round_[static_cast<std::size_t>(question)];
+  drawn_tilt_px_.reset();  // the kit cleared the screen below the stars
   const Side heavier = question_->heavier();
   drawBalance(0);
   activity::printCentred(sv_, scales::kQuestionRow, scales::kQuestionText);
@@ -283,9 +299,13 @@ bool Scales::ask(activity::Activity& round, int question) {
 }
 
 void Scales::drawBalance(int tilt_px) {
-  Canvas canvas(0, kAreaTopPx, activity::kScreenWidthPx, kAreaHeightPx);
-  drawBalanceOn(canvas, *question_, tilt_px);
-  canvas.put(sv_);
+  if (drawn_tilt_px_) {
+    ScreenPen eraser(sv_, true);
+    drawBalanceOn(eraser, *question_, *drawn_tilt_px_);
+  }
+  ScreenPen pen(sv_, false);
+  drawBalanceOn(pen, *question_, tilt_px);
+  drawn_tilt_px_ = tilt_px;
 }
 
 void Scales::tip(Side side) {

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "activities/activity.h"
@@ -93,6 +94,7 @@ class Scales {
   activity::Activity kit_;
   std::array<scales::Question, activity::kQuestionsPerRound> round_;
   const scales::Question* question_ = nullptr;
+  std::optional<int> drawn_tilt_px_;  // the balance on the screen, taken away before the next frame
 };
 
 // This program's row of the program table (programs/program_table.h).
