@@ -28,7 +28,8 @@ Question dealEqualBlocks(const std::function<float()>& random, bool same) {
     right = 1 + below(random, kMostEqualBlocks - 1);  // any count but the left's
     if (right >= left) ++right;
   }
-  return {false, std::vector<int>(static_cast<std::size_t>(left), 1), std::vector<int>(static_cast<std::size_t>(right), 1)};
+  return {false, std::vector<int>(static_cast<std::size_t>(left), 1),
+          std::vector<int>(static_cast<std::size_t>(right), 1)};
 }
 
 std::vector<int> numberedPan(const std::function<float()>& random) {
@@ -164,7 +165,11 @@ class ScreenPen final : public Pen {
 class PicturePen final : public Pen {
  public:
   PicturePen(int x0, int y0, int width_px, int height_px)
-      : x0_(x0), y0_(y0), width_(width_px), height_(height_px), pixels_(static_cast<std::size_t>(width_px * height_px)) {}
+      : x0_(x0),
+        y0_(y0),
+        width_(width_px),
+        height_(height_px),
+        pixels_(static_cast<std::size_t>(width_px * height_px)) {}
 
   void line(int x1, int y1, int x2, int y2, int colour) override {
     const int dx = x2 > x1 ? x2 - x1 : x1 - x2, dy = -(y2 > y1 ? y2 - y1 : y1 - y2);
@@ -212,7 +217,7 @@ void drawBlock(Pen& pen, const scales::BlockPlace& at, bool numbered, int weight
   pen.box(at.x + 1, at.y + 1, side - 2, side - 2, kMagenta);
   if (numbered) {
     pen.glyph(at.x + scales::kDigitInsetPx, at.y + scales::kDigitInsetPx, static_cast<uint8_t>('0' + weight),
-                 scales::kDigitScale, kWhite);
+              scales::kDigitScale, kWhite);
   } else {
     pen.line(at.x + 3, at.y + 3, at.x + side - 5, at.y + 3, kWhite);  // the light on its top
   }
@@ -328,8 +333,8 @@ void Scales::wobble() {
 void Scales::showWord(Side side, bool shown) {
   const scales::Word word = scales::wordOf(side);
   sv_.cursor(scales::kChoicesRow, scales::kChoicesColumn + word.offset);
-  sv_.printInRow(shown ? std::string_view(scales::kChoicesText).substr(static_cast<std::size_t>(word.offset),
-                                                                       static_cast<std::size_t>(word.length))
+  sv_.printInRow(shown ? std::string_view(scales::kChoicesText)
+                             .substr(static_cast<std::size_t>(word.offset), static_cast<std::size_t>(word.length))
                        : std::string(static_cast<std::size_t>(word.length), ' '));
 }
 

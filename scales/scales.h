@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "activities/activity.h"
-#include "services/services.h"
 #include "scales/tables.h"
+#include "services/services.h"
 
 namespace playden {
 

@@ -36,8 +36,8 @@ inline Screen screenOf(const HeadlessHost& host) {
 inline bool blockAt(const HeadlessHost& host, int x, int y, int side) {
   if (x < 0 || y < 0 || x + side > activity::kScreenWidthPx) return false;
   for (int n = 0; n < side; ++n) {
-    if (host.pixel(x + n, y) != kWhite || host.pixel(x + n, y + side - 1) != kWhite ||
-        host.pixel(x, y + n) != kWhite || host.pixel(x + side - 1, y + n) != kWhite) {
+    if (host.pixel(x + n, y) != kWhite || host.pixel(x + n, y + side - 1) != kWhite || host.pixel(x, y + n) != kWhite ||
+        host.pixel(x + side - 1, y + n) != kWhite) {
       return false;
     }
   }

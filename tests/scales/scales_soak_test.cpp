@@ -98,8 +98,7 @@ TEST(ScalesSoak, AThousandRoundsWithRandomKeysKeepTheRoundsRules) {
       if (soak.rounds == kRoundsPerRun) throw ProgramEnd{-1};
     };
     const int status = host.run(kScalesProgram);
-    tally.addRun("run " + std::to_string(run), status, host.unhandledError(), soak.rounds, kRoundsPerRun,
-                 soak.faults);
+    tally.addRun("run " + std::to_string(run), status, host.unhandledError(), soak.rounds, kRoundsPerRun, soak.faults);
   });
   test_support::expectSoakHeld(result, tally, kRuns * kRoundsPerRun * 9 / 10);
 }

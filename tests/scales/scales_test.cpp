@@ -50,9 +50,7 @@ TEST(Scales, ARoundAllRightTipsTheBeamToTheHeavierSideOrWobblesItAndFillsEverySt
   host.on_key_wait = [&](HeadlessHost& h) {
     switch (screenOf(h)) {
       case Screen::Title: return h.type(' ');
-      case Screen::RoundEnd:
-        stars_at_end = stars(h), score = h.rowText(22), again = h.rowText(24);
-        return h.type('+');
+      case Screen::RoundEnd: stars_at_end = stars(h), score = h.rowText(22), again = h.rowText(24); return h.type('+');
       case Screen::Question: break;
       case Screen::Other: return ADD_FAILURE() << "a wait on a screen of no kind";
     }
@@ -245,7 +243,7 @@ TEST(Scales, ARoundDealsEqualBlocksFirstNumberedBlocksAfterAboutOneInFiveSameAnd
           numbered_counts_seen.insert(static_cast<int>(pan->size()));
           for (const int w : *pan) {
             ASSERT_GE(w, 1);
-          ASSERT_LE(w, 9);
+            ASSERT_LE(w, 9);
             weights_seen.insert(w);
           }
         }
