@@ -214,5 +214,28 @@ TEST(ActivityKit, KeysTypedWhileTheAnswerFlashesAreDropped) {
   EXPECT_EQ(stars(host), "*ooooooooo");
 }
 
+TEST(ActivityKit, AnAnswersOtherKeyAnswersAsItsKeyDoes) {
+  HeadlessHost host;
+  int asked = 0;
+  const auto activity = [&](Services& sv) {
+    Activity kit(sv);
+    kit.playRounds([&](Activity& round, int) {
+      Answer answer;
+      answer.key = '=';
+      answer.also_key = keys::kSpace;
+      answer.show = [](bool) {};
+      ++asked;
+      return round.ask(answer);
+    });
+  };
+  host.on_key_wait = [&](HeadlessHost& h) {
+    if (stars(h) == "*ooooooooo") return h.type(keys::kEsc);
+    h.type(' ');
+  };
+  EXPECT_EQ(host.run({}, activity), 0);
+  EXPECT_EQ(asked, 2);
+  EXPECT_EQ(countTones(host, 50), 0) << "Space was no miss";
+}
+
 }  // namespace
 }  // namespace playden::activity
