@@ -254,6 +254,7 @@ int Activity::awaitKey(const Answer& answer) {
     ++misses;
     if (misses == kMissesBeforeHint && !blinking) {
       if (answer.blink_while_waiting) answer.blink_while_waiting(true);
+      if (answer.before_hint) answer.before_hint();
       blinking = true;
       on = true;
       if (answer.touch_width > 0) {

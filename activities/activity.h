@@ -90,6 +90,10 @@ struct Answer {
   // When set, the question blinks this while it waits (a box where a letter is missing):
   // called with true and false in turn, and with true once the wait is over.
   std::function<void(bool on)> blink_while_waiting;
+  // When set, called once at the second miss, before the answer starts blinking: the question
+  // works the answer out for the child first (the things counted one by one). Keys typed while
+  // it runs are dropped.
+  std::function<void()> before_hint;
 };
 
 class Activity {

@@ -136,6 +136,46 @@ TEST(ActivityKit, TwoMissesBuzzThenTheAnswerBlinksUntilPressedOrTappedAndTheStar
   EXPECT_GE(std::count(hint_shows.begin(), hint_shows.end(), ' '), 5);
 }
 
+TEST(ActivityKit, AQuestionsOwnHintRunsOnceAtTheSecondMissBeforeTheAnswerBlinksAndKeysTypedMeanwhileAreDropped) {
+  HeadlessHost host;
+  host.stop_when_waiting_for_key = false;
+  host.time_limit_seconds = 60;
+  int hints = 0, buzzes_before_hint = -1;
+  const auto activity = [&](Services& sv) {
+    Activity kit(sv);
+    kit.playRounds([&](Activity& round, int) {
+      Answer answer;
+      answer.key = '7';
+      answer.show = [&sv](bool shown) { drawBigGlyph(sv, kDigitX, kDigitY, shown ? '7' : ' ', kBigScale, kWhite); };
+      answer.before_hint = [&] {
+        ++hints;
+        buzzes_before_hint = countTones(host, 50);
+        host.type('7');  // the right key, typed while the question works the answer out
+      };
+      answer.show(false);
+      return round.ask(answer);
+    });
+  };
+  std::vector<char> shown_after_hint;
+  int misses = 0;
+  host.on_key_wait = [&](HeadlessHost& h) {
+    if (stars(h) != "oooooooooo") return h.type(keys::kEsc);
+    if (misses < 2) {
+      ++misses;
+      return h.type('x');
+    }
+    shown_after_hint.push_back(digitShown(h));
+    if (shown_after_hint.size() == 20) h.type('7');
+  };
+  EXPECT_EQ(host.run({}, activity), 0);
+  EXPECT_EQ(hints, 1);
+  EXPECT_EQ(buzzes_before_hint, 2);
+  // The key typed during the hint did not answer: the answer blinked until it was pressed again.
+  EXPECT_EQ(shown_after_hint.size(), 20u);
+  EXPECT_GE(std::count(shown_after_hint.begin(), shown_after_hint.end(), ' '), 5);
+  EXPECT_GE(std::count(shown_after_hint.begin(), shown_after_hint.end(), '7'), 5);
+}
+
 TEST(ActivityKit, PlusOrEscAtTheTitleAQuestionOrTheRoundsEndLeavesWithStatusZero) {
   for (const uint16_t leave : {keys::kPlus, keys::kEsc}) {
     for (const Screen where : {Screen::Title, Screen::Question, Screen::RoundEnd}) {
