@@ -1,6 +1,7 @@
 #include "pond/pond.h"
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -17,13 +18,14 @@ constexpr int kQuestionRow = activity::kScoreRow;
 
 constexpr uint16_t kDigitKeys[] = {'0', '1', '2', '3', '4', '5', '6', '7', '8', '9'};
 
-// The pond across the lower half: the bank's edge, then rows of little waves down to row 21.
+// The pond across the lower half: the bank's edge, then little waves down to row 21, in rows clear
+// of the pads and the frogs sitting on them, so that nothing still ever overlaps them.
 constexpr int kBankY = 96;
-constexpr int kWaterTopY = 100;
-constexpr int kWaterRows = 8;  // of the water picture's 8 pixels: down to y 163, above row 22
+constexpr int kWaveRowY[] = {101, 137, 143, 149, 155, 160};
+constexpr int kWaveStepPx = 40;
 // Everything a leap can touch, from the top of its highest frame to the water's last row.
 constexpr int kSceneTopY = 80;
-constexpr int kSceneBottomY = kWaterTopY + kWaterRows * pond_art::kWaterHeight;
+constexpr int kSceneBottomY = 164;
 
 // The pads in a row, centred; a frog sits on each, its feet on the pad's rim.
 constexpr int kPadY = 126;
@@ -164,41 +166,59 @@ int Pond::padX(int pad) const {
 int Pond::frogX(int pad) const { return padX(pad) + kFrogInsetPx; }
 
 void Pond::drawPond() {
-  activity::fillBox(sv_, 0, kSceneTopY, activity::kScreenWidthPx, kSceneBottomY - kSceneTopY, activity::kBlack);
-  sv_.drawLine(0, kBankY, activity::kScreenWidthPx - 1, kBankY, kWhite);
-  for (int row = 0; row < kWaterRows; ++row) {
-    for (int x = 0; x < activity::kScreenWidthPx; x += pond_art::kWaterWidth) {
-      sv_.putPicture(x, kWaterTopY + row * pond_art::kWaterHeight, art_.water, PutMode::Copy);
+  // On the question's cleared screen: nothing to erase first.
+  drawScene({0, kSceneTopY, activity::kScreenWidthPx, kSceneBottomY - kSceneTopY});
+}
+
+void Pond::redrawWithin(Box box) {
+  const int left = std::max(0, box.x), right = std::min(activity::kScreenWidthPx, box.x + box.width);
+  const int top = std::max(kSceneTopY, box.y), bottom = std::min(kSceneBottomY, box.y + box.height);
+  if (right <= left || bottom <= top) return;
+  activity::fillBox(sv_, left, top, right - left, bottom - top, activity::kBlack);
+  drawScene({left, top, right - left, bottom - top});
+}
+
+void Pond::drawScene(Box box) {
+  // Whatever meets the box is drawn whole: nothing still overlaps anything else, so that changes
+  // nothing outside the box.
+  if (kBankY >= box.y && kBankY < box.y + box.height)
+    sv_.drawLine(box.x, kBankY, box.x + box.width - 1, kBankY, kWhite);
+  for (int row = 0; row < static_cast<int>(std::size(kWaveRowY)); ++row) {
+    // Each row's waves a little further along than the last row's.
+    for (int x = row * 17 % kWaveStepPx; x + pond_art::kWaterWidth <= activity::kScreenWidthPx; x += kWaveStepPx) {
+      if (box.meets({x, kWaveRowY[row], pond_art::kWaterWidth, pond_art::kWaterHeight})) {
+        sv_.putPicture(x, kWaveRowY[row], art_.water, PutMode::Copy);
+      }
     }
   }
   for (int pad = 0; pad < frogs_; ++pad) {
-    sv_.putPicture(padX(pad), kPadY, art_.pad, PutMode::Copy);
-    if (sitting_[static_cast<std::size_t>(pad)]) drawFrog(pad, true);
+    if (box.meets(padBox(pad))) sv_.putPicture(padX(pad), kPadY, art_.pad, PutMode::Copy);
+    if (sitting_[static_cast<std::size_t>(pad)] && box.meets(frogBox(pad))) {
+      sv_.putPicture(frogX(pad), kFrogY, art_.frog, PutMode::Copy);
+    }
   }
 }
 
-void Pond::drawFrog(int pad, bool shown) {
-  if (shown) {
-    sv_.putPicture(frogX(pad), kFrogY, art_.frog, PutMode::Copy);
-  } else {
-    activity::fillBox(sv_, frogX(pad), kFrogY, pond_art::kFrogWidth, pond_art::kFrogHeight, activity::kBlack);
-  }
-}
+Pond::Box Pond::padBox(int pad) const { return {padX(pad), kPadY, pond_art::kPadWidth, pond_art::kPadHeight}; }
+
+Pond::Box Pond::frogBox(int pad) const { return {frogX(pad), kFrogY, pond_art::kFrogWidth, pond_art::kFrogHeight}; }
 
 void Pond::jump(int pad) {
   sitting_[static_cast<std::size_t>(pad)] = false;
+  redrawWithin(frogBox(pad));
   const int x = frogX(pad);
   for (int frame = 1; frame <= pond_art::kJumpFrames; ++frame) {
     const Offset at = kLeapFrames[frame - 1];
-    drawPond();
-    sv_.putPicture(x + at.dx, kFrogY + at.dy, art_.frame(pond_art::Group::jump, frame), PutMode::Copy);
+    const Box leap = {x + at.dx, kFrogY + at.dy, pond_art::kJumpWidth, pond_art::kJumpHeight};
+    sv_.putPicture(leap.x, leap.y, art_.frame(pond_art::Group::jump, frame), PutMode::Copy);
     sv_.tickCounterWait(kLeapFrameTicks - 1);
+    redrawWithin(leap);
   }
-  drawPond();
-  sv_.putPicture(x + kSplashAt.dx, kFrogY + kSplashAt.dy, art_.splash, PutMode::Copy);
+  const Box splash = {x + kSplashAt.dx, kFrogY + kSplashAt.dy, pond_art::kSplashWidth, pond_art::kSplashHeight};
+  sv_.putPicture(splash.x, splash.y, art_.splash, PutMode::Copy);
   splashSound();
   sv_.tickCounterWait(kSplashTicks - 1);
-  drawPond();
+  redrawWithin(splash);
   sv_.tickCounterWait(kBetweenLeapsTicks - 1);
 }
 
@@ -210,9 +230,11 @@ void Pond::croak() {
   for (int pad = 0; pad < frogs_; ++pad) {
     if (!sitting_[static_cast<std::size_t>(pad)]) continue;
     sv_.playTone(kCroakHz, kCroakTicks);
-    drawFrog(pad, false);
+    sitting_[static_cast<std::size_t>(pad)] = false;
+    redrawWithin(frogBox(pad));
     sv_.tickCounterWait(kCroakBlinkTicks - 1);
-    drawFrog(pad, true);
+    sitting_[static_cast<std::size_t>(pad)] = true;
+    redrawWithin(frogBox(pad));
     sv_.tickCounterWait(kCroakTicks - kCroakBlinkTicks - 1);
     sv_.tickCounterWait(kCroakRestTicks - 1);
   }

@@ -42,11 +42,23 @@ class Pond {
   bool askQuestion(activity::Activity& round, const PondQuestion& question);
 
   // --- The pond -----------------------------------------------------------------------------
+  struct Box {
+    int x, y, width, height;
+    bool meets(const Box& other) const {
+      return x < other.x + other.width && other.x < x + width && y < other.y + other.height && other.y < y + height;
+    }
+  };
   // The water, the pads and the frogs still sitting, drawn afresh.
   void drawPond();
+  // The same within a box: what a leap's frame or a blink leaves behind is put right without
+  // drawing the whole pond again.
+  void redrawWithin(Box box);
+  // What of the pond meets the box, drawn over what is there.
+  void drawScene(Box box);
   int padX(int pad) const;
   int frogX(int pad) const;
-  void drawFrog(int pad, bool shown);
+  Box padBox(int pad) const;
+  Box frogBox(int pad) const;
   // A frog's leap from its pad into the water: three frames in an arc, then the splash.
   void jump(int pad);
   void splashSound();
