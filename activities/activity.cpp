@@ -99,9 +99,13 @@ void drawBigText(Services& sv, int x, int y, std::string_view text, int scale, i
 
 void fillBox(Services& sv, int x, int y, int width_px, int height_px, int colour) {
   if (width_px <= 0 || height_px <= 0) return;
-  // A line a row: the same pixels as a picture of one colour, without building one, so clearing
-  // the question's area (done at every question) costs little in the soaks' thousand rounds.
-  for (int row = y; row < y + height_px; ++row) sv.drawLine(x, row, x + width_px - 1, row, colour);
+  // Every byte of a box of one colour is that colour four times: made at once, as an activity
+  // clears most of the screen at every question.
+  std::vector<int16_t> picture(static_cast<std::size_t>(pictureWords(width_px, height_px)),
+                               static_cast<int16_t>((colour & 3) * 0x5555));
+  picture[0] = static_cast<int16_t>(width_px * 2);
+  picture[1] = static_cast<int16_t>(height_px);
+  sv.putPicture(x, y, picture, PutMode::Copy);
 }
 
 void frameBox(Services& sv, int x, int y, int width_px, int height_px, int colour) {

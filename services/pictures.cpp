@@ -14,6 +14,13 @@ void Services::putPicture(int x, int y, std::span<const int16_t> picture, PutMod
   if (static_cast<int>(picture.size()) < pictureWords(width, height)) {
     raiseError(error_code::kIllegalFunctionCall, "picture array too small");
   }
+  // Rows of 2-bit pixels, four to a byte, the first byte of a word its low byte: read byte by
+  // byte here rather than through pictureColour, as whole screens of pictures are put.
+  const int row_bytes = (width * 2 + 7) / 8;
+  const auto byte_at = [&picture](int index) {
+    const auto word = static_cast<uint16_t>(picture[2 + static_cast<std::size_t>(index / 2)]);
+    return static_cast<uint8_t>(index % 2 == 0 ? word & 0xff : word >> 8);
+  };
   for (int py = 0; py < height; ++py) {
     const int sy = y + py;
     if (sy < 0 || sy >= kScreenHeight) {  // clipped at the screen's edge
@@ -26,7 +33,7 @@ void Services::putPicture(int x, int y, std::span<const int16_t> picture, PutMod
         ++console_.clipped_pixels;
         continue;
       }
-      const auto colour = static_cast<uint8_t>(pictureColour(picture, px, py));
+      const auto colour = static_cast<uint8_t>((byte_at(py * row_bytes + px / 4) >> (6 - 2 * (px % 4))) & 3);
       uint8_t& pixel = console_.pixels[sy][sx];
       videoStore(pixel, mode == PutMode::Copy ? colour : static_cast<uint8_t>(pixel ^ colour));
     }

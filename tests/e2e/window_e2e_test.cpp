@@ -620,6 +620,9 @@ const GameFromTheMenu kGamesFromTheMenu[] = {
     {"g", "SAILREAD", "ZORID  1", "Now, press a key to begin . . .", "Escape", "Escape"},
     // '+' starts the parcel game like any key, and quits it in its main loop.
     {"o", "PARCEL1", "PARCEL -- 1", "Press any key to start!", "plus", "plus"},
+    // The frogs' title is in large letters: its prompt stands for it. '+' is dropped while the
+    // frogs leap and ends POND once the question waits.
+    {"z", "POND", "Press a key to start", "Press a key to start", "space", "plus"},
 };
 
 // A click on a letter of the menu starts its game, and a click anywhere on the title begins it,
