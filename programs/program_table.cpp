@@ -2,6 +2,7 @@
 
 #include "launcher/launcher.h"
 #include "parcel/parcel.h"
+#include "racer/racer.h"
 #include "sailread/sailread.h"
 #include "tilehunt/tilehunt.h"
 #include "wordedit/wordedit.h"
@@ -11,7 +12,7 @@ namespace playden {
 namespace {
 const ProgramEntry* const kPrograms[] = {
     &kLauncherProgram,   &kTilehuntProgram,   &kSailreadProgram,     &kParcelPrograms[0],   &kParcelPrograms[1],
-    &kParcelPrograms[2], &kParcelPrograms[3], &kWordEditPrograms[0], &kWordEditPrograms[1],
+    &kParcelPrograms[2], &kParcelPrograms[3], &kWordEditPrograms[0], &kWordEditPrograms[1], &kRacerProgram,
 };
 }  // namespace
 
