@@ -3,9 +3,12 @@
 // session test and its benchmark.
 #pragma once
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "racer/racer.h"
+#include "services/charset.h"
 #include "services/host/headless_host.h"
 #include "tests/support/big_text.h"
 #include "tests/support/screen.h"
@@ -17,9 +20,28 @@ inline constexpr const char* kAgainPrompt = "Press a key to play again, or + to 
 
 inline int runRacer(HeadlessHost& host) { return test_support::runProgram<Racer>(host, racerData()); }
 
-// The sign's letter or digit; ' ' while the sign is blank (the hint's blink, the race's end).
+// The sign's letter or digit; ' ' while the sign is blank (the hint's blink, the race's end);
+// '\x01' for anything else. The glyph is read from one pixel of each of its 4 x 4 cells, then
+// checked whole.
 inline char signShown(const HeadlessHost& host) {
-  return test_support::bigCharAt(host, Racer::kGlyphX, Racer::kGlyphY, activity::kBigScale);
+  constexpr int kScale = activity::kBigScale;
+  uint8_t rows[8] = {};
+  for (int y = 0; y < 8; ++y) {
+    for (int x = 0; x < 8; ++x) {
+      if (host.pixel(Racer::kGlyphX + x * kScale, Racer::kGlyphY + y * kScale) != 0) rows[y] |= 0x80 >> x;
+    }
+  }
+  for (int ch = ' '; ch < 127; ++ch) {
+    if (!std::equal(rows, rows + 8, kPcFont8x8[ch])) continue;
+    for (int y = 0; y < 8 * kScale; ++y) {
+      for (int x = 0; x < 8 * kScale; ++x) {
+        const bool set = (rows[y / kScale] & (0x80 >> (x / kScale))) != 0;
+        if ((host.pixel(Racer::kGlyphX + x, Racer::kGlyphY + y) != 0) != set) return '\x01';
+      }
+    }
+    return static_cast<char>(ch);
+  }
+  return '\x01';
 }
 
 // The step a car stands at, read from its body's left end (the body's colour, two pixels in from
@@ -38,9 +60,10 @@ inline int blueStep(const HeadlessHost& host) { return carStep(host, Racer::kBlu
 
 enum class Place { Title, Race, End, Elsewhere };
 inline Place placeOf(const HeadlessHost& host) {
-  if (host.rowText(activity::kPromptRow).find(kStartPrompt) != std::string::npos) return Place::Title;
-  if (host.rowText(activity::kPromptRow).find(kAgainPrompt) != std::string::npos) return Place::End;
-  if (childStep(host) >= 0 && host.rowText(activity::kScoreRow).empty()) return Place::Race;
+  const std::string prompt = host.rowText(activity::kPromptRow);
+  if (prompt.find(kStartPrompt) != std::string::npos) return Place::Title;
+  if (prompt.find(kAgainPrompt) != std::string::npos) return Place::End;
+  if (prompt.empty() && childStep(host) >= 0) return Place::Race;
   return Place::Elsewhere;
 }
 
