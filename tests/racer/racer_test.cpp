@@ -57,7 +57,7 @@ struct RaceWatch {
   }
 };
 
-TEST(Racer, ARaceWonSignByHisSignLettersThenDigitsEachOnce) {
+TEST(Racer, ARaceWonSignBySignLettersThenDigitsEachOnce) {
   HeadlessHost host({}, 7);
   RaceWatch race;
   std::size_t events_at_win = 0, events_at_end = 0;
@@ -114,7 +114,7 @@ TEST(Racer, ARaceLostTheBlueCarStepsEveryFourSecondsToTheFlag) {
   };
   runRacer(host);
   EXPECT_EQ(endShown(host), "The blue car wins! Try again!");
-  EXPECT_EQ(host.rowText(activity::kPromptRow).find(kAgainPrompt) != std::string::npos, true);
+  EXPECT_NE(host.rowText(activity::kPromptRow).find(kAgainPrompt), std::string::npos);
   EXPECT_EQ(blueStep(host), Racer::kSteps);
   EXPECT_EQ(childStep(host), 0);
   ASSERT_EQ(race.blue_moved_at.size(), 10u);
@@ -160,7 +160,7 @@ TEST(Racer, AfterTheSecondMissTheSignBlinksTheBlueCarGoesOnAndATapOnTheSignAnswe
     tapped = h.tap(Racer::kSignX + 24, Racer::kSignY + 24);
   };
   runRacer(host);
-  EXPECT_EQ(race_waits >= 3, true);
+  EXPECT_GE(race_waits, 3);
   EXPECT_TRUE(tapped) << "the sign types its key once it blinks";
   EXPECT_GE(blanks_seen, 2);
   EXPECT_GT(shown_after_blank, 0);
