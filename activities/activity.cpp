@@ -193,8 +193,16 @@ void Activity::roundEnd() {
   printCentred(sv_, kScoreRow,
                "You got " + std::to_string(right_first_time_) + " of " + std::to_string(kQuestionsPerRound) +
                    " right first time!");
+  roundTune();
+  awaitPlayAgain();
+}
+
+void Activity::roundTune() {
   sv_.playTune(kRoundEndTune);
   pause(static_cast<int>(kRoundEndTuneTicks));
+}
+
+void Activity::awaitPlayAgain() {
   printCentred(sv_, kPromptRow, kAgainPrompt);
   waitAnyKey();
 }

@@ -132,6 +132,12 @@ class Activity {
   // Waits this many clock ticks (18.2 a second), keys typed meanwhile dropped afterwards.
   void pause(int ticks);
 
+  // --- A round's end in an activity's own words (a race won or lost) ------------------------
+  // The round's tune, played out; keys typed meanwhile are dropped.
+  void roundTune();
+  // "Press a key to play again, or + to stop" on row 24, and a key; '+' or Esc ends the program.
+  void awaitPlayAgain();
+
   // The stars so far this round (for tests and for a program that shows the score itself).
   int rightFirstTime() const { return right_first_time_; }
 

@@ -3,6 +3,7 @@
 #include "launcher/launcher.h"
 #include "parcel/parcel.h"
 #include "pond/pond.h"
+#include "racer/racer.h"
 #include "sailread/sailread.h"
 #include "scales/scales.h"
 #include "tilehunt/tilehunt.h"
@@ -13,7 +14,7 @@ namespace playden {
 namespace {
 const ProgramEntry* const kPrograms[] = {
     &kLauncherProgram,   &kTilehuntProgram,   &kSailreadProgram,     &kParcelPrograms[0],   &kParcelPrograms[1],
-    &kParcelPrograms[2], &kParcelPrograms[3], &kWordEditPrograms[0], &kWordEditPrograms[1], &kScalesProgram, &kPondProgram,
+    &kParcelPrograms[2], &kParcelPrograms[3], &kWordEditPrograms[0], &kWordEditPrograms[1], &kRacerProgram, &kScalesProgram, &kPondProgram,
 };
 }  // namespace
 

@@ -9,7 +9,9 @@
 //     the page's marks,
 //   - a key on SAILREAD's drill to the canvas and to the screen (targets: medians of 5 ms and 20 ms),
 //   - idling while the drill waits for a key: the host's wake-ups and frames (target: none) and the
-//     CPU of all Chromium's processes (target: 1 % of one core).
+//     CPU of all Chromium's processes (target: 1 % of one core),
+//   - a race of RACER waiting for a key while the blue car moves on its own: the CPU (target: 1 %
+//     of one core) and the frames (target: only the blue car's, three a step).
 // Usage: node scripts/web-bench.mjs [--json]   after scripts/web-build.sh (run here when build-web/
 // is missing). Needs tests/browser's packages (cd tests/browser && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1
 // npm ci). A measurement, not a test: it exits 0 whatever the numbers, 1 when it could not measure.
@@ -191,6 +193,22 @@ const drill = (browser, url) => atFirstFrame(browser, url, async (page) => {
   return { canvas, visible, idle: { cpu, waits: after.waits - before.waits, frames: after.frames - before.frames } };
 });
 
+// A race: space passes the title; the child presses nothing and the blue car goes a step every
+// four seconds. After the title's key has settled, the page is watched for as long as the idle
+// drill is.
+const kBlueCarFramesAStep = 3, kBluePaceMs = 4000;
+const race = (browser, url) => atFirstFrame(browser, url, async (page) => {
+  await page.waitForFunction(() => playden.page.keyWaits() > 0, null, { timeout: 30000 });
+  await page.keyboard.press('Space');
+  await sleep(kSettleMs);
+  const before = await counters(page);
+  const cpu = await cpuPercent(kIdleMs);
+  const after = await counters(page);
+  const errors = await page.evaluate(() => playden.page.errors);
+  if (errors.length) throw new Error('the page reported: ' + errors.join('; '));
+  return { cpu, frames: after.frames - before.frames };
+});
+
 // --- The run -------------------------------------------------------------------------------
 const buildWeb = join(top, 'build-web');
 if (!existsSync(join(buildWeb, 'playden.wasm'))) execFileSync(join(top, 'scripts/web-build.sh'), { stdio: 'inherit' });
@@ -222,6 +240,7 @@ try {
     took: spread(playdenMoments.map((m) => m[name] - (i ? m[moments[i - 1]] : 0))),
   }]));
   const keys = await drill(browser, playdenUrl + '?run=SAILREAD%201');
+  const racing = await race(browser, playdenUrl + '?run=RACER');
   result = {
     loadAverage: Math.round(loadAverage * 100) / 100,
     busy: loadAverage >= cpus().length / 2,
@@ -231,6 +250,7 @@ try {
     keyToCanvasMs: spread(keys.canvas),
     keyToVisibleMs: spread(keys.visible),
     idle: { playden: keys.idle, blankCpu: await blankIdle(browser, blankUrl) },
+    race: racing,
   };
 } finally {
   await browser.close();
@@ -248,6 +268,8 @@ result.targets = {
   keyToVisible: { limit: 20, met: result.keyToVisibleMs.median <= 20 },
   idleCpu: { limit: 1, met: idle.playden.cpu <= 1 },
   idleWakeUps: { limit: 0, met: idle.playden.waits === 0 && idle.playden.frames === 0 },
+  raceCpu: { limit: 1, met: result.race.cpu <= 1 },
+  raceFrames: { limit: kBlueCarFramesAStep * Math.ceil(kIdleMs / kBluePaceMs), met: result.race.frames <= kBlueCarFramesAStep * Math.ceil(kIdleMs / kBluePaceMs) },
 };
 if (json) {
   console.log(JSON.stringify(result, null, 2));
@@ -267,7 +289,10 @@ if (json) {
     [`key -> visible, ms (median, max of ${kKeys})`, `${result.keyToVisibleMs.median.toFixed(1)}, ${result.keyToVisibleMs.max.toFixed(1)}`,
       '', '<= 20', met(result.targets.keyToVisible)],
     [`idle ${kIdleMs / 1000} s: CPU, % of one core`, idle.playden.cpu.toFixed(2), idle.blankCpu.toFixed(2), '<= 1', met(result.targets.idleCpu)],
-    [`idle ${kIdleMs / 1000} s: wake-ups, frames`, `${idle.playden.waits}, ${idle.playden.frames}`, '', '0, 0', met(result.targets.idleWakeUps)]);
+    [`idle ${kIdleMs / 1000} s: wake-ups, frames`, `${idle.playden.waits}, ${idle.playden.frames}`, '', '0, 0', met(result.targets.idleWakeUps)],
+    [`RACER's race ${kIdleMs / 1000} s: CPU, % of one core`, result.race.cpu.toFixed(2), '', '<= 1', met(result.targets.raceCpu)],
+    [`RACER's race ${kIdleMs / 1000} s: frames (the blue car's)`, `${result.race.frames}`, '', `<= ${result.targets.raceFrames.limit}`,
+      met(result.targets.raceFrames)]);
   const kSteps = {
     html: 'the page (index.html) received', wasm: 'playden.wasm received', compiled: 'playden.wasm compiled (while it arrives)',
     script: 'playden.js run (the runtime\'s script)', instantiated: 'the package instantiated', runtime: 'the runtime started',

@@ -96,6 +96,17 @@ uint16_t Services::waitKey() {
   }
 }
 
+uint16_t Services::waitKeyFor(int wait_ms) {
+  const int64_t until = host_.nowNs() + int64_t{std::max(wait_ms, 0)} * 1000000;
+  for (;;) {
+    pollPoint();
+    const uint32_t head = console_.key_head.load(std::memory_order_relaxed);
+    if (head != console_.key_tail.load(std::memory_order_acquire)) return readKey();
+    if (host_.nowNs() >= until) return keys::kNone;
+    idleUntil(until, IdleReason::KeyPoll);
+  }
+}
+
 void Services::flushKeyboard() {
   console_.key_head.store(console_.key_tail.load(std::memory_order_acquire), std::memory_order_release);
 }

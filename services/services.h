@@ -73,6 +73,10 @@ class Services {
   uint16_t readKey();
   // Polls until a key comes; its code.
   uint16_t waitKey();
+  // Polls until a key comes or wait_ms milliseconds have passed: the key's code, or keys::kNone
+  // at the deadline. Asleep in between, so a program that must act at a time of its own while it
+  // waits for a key (a rival that moves on its own) wakes only for the key or the deadline.
+  uint16_t waitKeyFor(int wait_ms);
   void flushKeyboard();
 
   // --- Taps and clicks ------------------------------------------------------------------

@@ -237,5 +237,33 @@ TEST(ActivityKit, AnAnswersOtherKeyAnswersAsItsKeyDoes) {
   EXPECT_EQ(countTones(host, 50), 0) << "Space was no miss";
 }
 
+// An activity that ends its round in its own words (a race won) uses the round's tune and the
+// play-again prompt on their own: the tune plays out before the prompt, a key goes on, '+' leaves.
+TEST(ActivityKit, TheRoundsTuneThenThePlayAgainPromptWhereAKeyGoesOnAndPlusLeaves) {
+  HeadlessHost host;
+  int waits = 0, tunes = 0;
+  std::vector<std::size_t> notes_at_wait;
+  host.on_key_wait = [&](HeadlessHost& h) {
+    EXPECT_EQ(h.rowText(24), "Press a key to play again, or + to stop");
+    notes_at_wait.push_back(h.speakerEvents().size());
+    return h.type(++waits < 2 ? ' ' : '+');
+  };
+  EXPECT_EQ(host.run({},
+                     [&](Services& sv) {
+                       Activity kit(sv);
+                       sv.graphicsScreen();
+                       for (;;) {
+                         kit.roundTune();
+                         ++tunes;
+                         kit.awaitPlayAgain();
+                       }
+                     }),
+            0);
+  EXPECT_EQ(tunes, 2);
+  ASSERT_EQ(notes_at_wait.size(), 2u);
+  EXPECT_GE(notes_at_wait[0], 6u) << "the tune's six notes came before the prompt";
+  EXPECT_GE(notes_at_wait[1] - notes_at_wait[0], 6u);
+}
+
 }  // namespace
 }  // namespace playden::activity

@@ -1,5 +1,6 @@
 // The games in the browser edition, from the launcher's menu and back: a TILEHUNT set, a
-// SAILREAD pass, a PARCEL1 turn, a PARCEL3 chooser step, and a letter with no program.
+// SAILREAD pass, a PARCEL1 turn, a PARCEL3 chooser step, a RACER step, and a letter with no
+// program.
 import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 
@@ -72,6 +73,29 @@ describe('the games from the menu and back', () => {
     await page.press('g');
     await page.waitForText(kParcelHelp);
     assert.equal(await page.textAt(16, 1, 40), second, 'the turn goes to the state chosen');
+  }));
+
+  // RACER's road sign (its letter four times the font's size) and the child's car, as
+  // racer/racer.h places them; the car's magenta body starts two pixels into its picture.
+  const kRaceSign = { x: 144, y: 72, scale: 4 };
+  const childCarAt = async (page, step) => {
+    const x = 16 + 24 * step + 2, y = 129 + 8;
+    return (await page.pixelAt(x, y)) === 0xFF55FF && (await page.pixelAt(x - 1, y)) !== 0xFF55FF;
+  };
+
+  test('a RACER step', () => fromTheMenu('x', async (page) => {
+    await page.waitForText('Press a key to start');
+    // The race waits for a key only until the blue car's next step, so it is watched on the
+    // screen, not by the key waits.
+    await page.page.keyboard.press('Space');
+    let sign = '';
+    await page.waitUntil(async () => (sign = await page.bigCharAt(kRaceSign.x, kRaceSign.y, kRaceSign.scale)) !== '' &&
+      await childCarAt(page, 0), 'a sign at the start of the race');
+    assert.match(sign, /^[A-Z]$/, 'the first sign shows a letter');
+    await page.page.keyboard.press(sign.toLowerCase());
+    await page.waitUntil(() => childCarAt(page, 1), 'the car a step on');
+    await page.waitUntil(async () => ![sign, ''].includes(await page.bigCharAt(kRaceSign.x, kRaceSign.y, kRaceSign.scale)),
+      'a new sign');
   }));
 
   // The browser edition runs what its program table holds, so a letter whose command names no

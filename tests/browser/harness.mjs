@@ -207,6 +207,40 @@ class PlaydenPage {
     return { ...shot, rgba: Buffer.from(shot.rgba, 'base64') };
   }
 
+  // The character of the PC font drawn `scale` times its size in white with its top left at
+  // (x, y) of the canvas (the activities' large letters), read from the middle of each of its
+  // scaled cells; '' where none stands.
+  async bigCharAt(x, y, scale) {
+    const shot = await this.canvas();
+    let key = '';
+    for (let row = 0; row < 8; row++) {
+      let bits = 0;
+      for (let column = 0; column < 8; column++) {
+        const at = ((y + row * scale + (scale >> 1)) * shot.width + x + column * scale + (scale >> 1)) * 4;
+        if (shot.rgba[at] === 255 && shot.rgba[at + 1] === 255 && shot.rgba[at + 2] === 255) bits |= 0x80 >> column;
+      }
+      key += bits.toString(16).toUpperCase().padStart(2, '0');
+    }
+    const ch = pcFont()[key];
+    return ch > 32 && ch < 127 ? String.fromCharCode(ch) : '';
+  }
+
+  // The colour of a pixel of the canvas, as 0xRRGGBB.
+  async pixelAt(x, y) {
+    const shot = await this.canvas();
+    const at = (y * shot.width + x) * 4;
+    return (shot.rgba[at] << 16) | (shot.rgba[at + 1] << 8) | shot.rgba[at + 2];
+  }
+
+  // Until `check` (async, on this page) holds, looking again every 50 ms; fails at the deadline.
+  async waitUntil(check, what, timeout = kDeadlineMs) {
+    const until = Date.now() + timeout;
+    while (!(await check())) {
+      if (Date.now() > until) throw new Error(`${what} never came; the screen reads:\n${await this.text()}`);
+      await new Promise((resolve) => setTimeout(resolve, 50));
+    }
+  }
+
   // How many pixels of the canvas differ from the reference image `name` (its size must match).
   async pixelsOffGolden(name) {
     const [want, got] = [golden(name), await this.canvas()];

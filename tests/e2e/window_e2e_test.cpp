@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "playden_version.h"
+#include "racer/racer.h"
 #include "services/charset.h"
 #include "services/console.h"
 #include "services/host/screen_layout.h"
@@ -685,6 +686,57 @@ TEST_F(WindowEndToEnd, EachGameRunsInTheLaunchersWindowAndItsQuitKeyBringsTheMen
   // The games' tones, written by the children, came out of the launcher's audio device.
   EXPECT_GT(loudSamples(audio_file), 1000);
   std::remove(audio_file.c_str());
+}
+
+// The letter or digit on RACER's road sign, read from the middle of each 4 x 4 cell of its large
+// glyph; 0 while the sign shows none.
+char raceSign(const Screen& s) {
+  uint8_t rows[8] = {};
+  for (int y = 0; y < 8; ++y) {
+    for (int x = 0; x < 8; ++x) {
+      if (s.at(Racer::kGlyphX + 4 * x + 2, Racer::kGlyphY + 4 * y + 2) == kWhite) rows[y] |= 0x80 >> x;
+    }
+  }
+  for (const char ch : std::string("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789")) {
+    if (std::equal(rows, rows + 8, kPcFont8x8[static_cast<uint8_t>(ch)])) return ch;
+  }
+  return 0;
+}
+
+// Whether the child's magenta car stands at `step`: its body's left end, two pixels into the
+// picture, halfway down.
+bool childCarAt(const Screen& s, int step) {
+  const int y = Racer::kChildCarY + 8;
+  const int x = Racer::carX(step) + 2;
+  return s.at(x, y) == kMagenta && s.at(x - 1, y) != kMagenta;
+}
+
+// RACER from the menu by X, in the launcher's window: its title, the race, the sign's letter
+// pressed as a key moves the child's car a step, and '+' brings the menu back.
+TEST_F(WindowEndToEnd, ARaceFromTheMenuByXTakesAStepAtTheSignsLetterAndPlusBringsTheMenuBack) {
+  if (access((kBinDir + "/RACER").c_str(), X_OK) != 0) GTEST_SKIP() << "RACER is not built";
+  Program launcher({kBinDir + "/PLAYDEN"}, kWordsDir);
+  const auto window = menuWindow(launcher);
+  ASSERT_TRUE(window);
+  press(*window, "x");
+  // The title's name is in double-size letters; its prompt is drawn last.
+  ASSERT_TRUE(waitFor(*window, 320, [](const Screen& s) { return s.shows(kWhite, "Press a key to start"); }))
+      << "no title in the launcher's window";
+  EXPECT_EQ(windowsNamed("RACER"), 0) << "the child opened a window of its own";
+  press(*window, "space");
+  const auto race = waitFor(*window, 320, [](const Screen& s) { return raceSign(s) != 0 && childCarAt(s, 0); });
+  ASSERT_TRUE(race) << "no race with a sign";
+  const char sign = raceSign(*race);
+  press(*window, std::string(1, static_cast<char>(sign >= 'A' && sign <= 'Z' ? sign - 'A' + 'a' : sign)));
+  EXPECT_TRUE(waitFor(*window, 320, [](const Screen& s) { return childCarAt(s, 1); })) << "the car did not move";
+  const auto quitting = Clock::now();
+  while (launcher.runs("RACER") && secondsSince(quitting) < kDeadline) {
+    press(*window, "plus");
+    launcher.waitUntilNotRunning("RACER", kKeyTakenWithin);
+  }
+  EXPECT_FALSE(launcher.runs("RACER")) << "'+' did not end it";
+  ASSERT_TRUE(menuShown(*window)) << "after '+'";
+  quitFromMenu(launcher, *window);
 }
 
 TEST_F(WindowEndToEnd, PlaydenStartedAnywhereRunsTheMenuInTheUsersWordFolder) {

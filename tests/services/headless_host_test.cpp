@@ -34,5 +34,46 @@ TEST(HeadlessHost, ScriptedKeysArriveAtTheirTimeOrWhenTheirTextShows) {
   EXPECT_DOUBLE_EQ(got[2].second, 2.5);
 }
 
+// A key wait with a deadline: a key typed before it ends the wait at once, none ends it at the
+// deadline with kNone, and each wait is one sleep (one key wait), not a wake-up a tick.
+TEST(HeadlessHost, AKeyWaitWithADeadlineEndsAtTheKeyOrAtTheDeadlineInOneSleep) {
+  HeadlessHost host;
+  host.stop_when_waiting_for_key = false;  // an unanswered wait lets time pass
+  host.keyAt(1.5, 'x');
+  struct Got {
+    uint16_t key;
+    double at;
+    int waits;
+  };
+  std::vector<Got> got;
+  host.run({}, [&](Services& sv) {
+    auto read = [&](int wait_ms) {
+      const int waits = host.keyWaits();
+      const uint16_t key = sv.waitKeyFor(wait_ms);
+      got.push_back({key, host.seconds(), host.keyWaits() - waits});
+    };
+    read(4000);      // 'x' at 1.5 s
+    read(4000);      // nothing: 5.5 s
+    sv.tickCount();  // a program that read the clock still sleeps to the deadline, not to the next tick
+    read(2000);
+    host.type('y');
+    read(4000);  // waiting already: at once
+    read(0);     // only a look
+  });
+  ASSERT_EQ(got.size(), 5u);
+  EXPECT_EQ(got[0].key, 'x');
+  EXPECT_DOUBLE_EQ(got[0].at, 1.5);
+  EXPECT_EQ(got[1].key, keys::kNone);
+  EXPECT_NEAR(got[1].at, 5.5, 1e-9);
+  EXPECT_EQ(got[1].waits, 1);
+  EXPECT_EQ(got[2].key, keys::kNone);
+  EXPECT_NEAR(got[2].at, 7.5, 1e-9);
+  EXPECT_EQ(got[2].waits, 1);
+  EXPECT_EQ(got[3].key, 'y');
+  EXPECT_NEAR(got[3].at, 7.5, 1e-9);
+  EXPECT_EQ(got[4].key, keys::kNone);
+  EXPECT_NEAR(got[4].at, 7.5, 1e-9);
+}
+
 }  // namespace
 }  // namespace playden

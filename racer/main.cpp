@@ -1,0 +1,4 @@
+#include "racer/racer.h"
+#include "services/host/program_main.h"
+
+int main(int argc, char** argv) { return playden::programMain(argc, argv, playden::kRacerProgram); }
