@@ -1,0 +1,148 @@
+// The activities' kit: what every activity of the free menu letters shares, written once. An
+// activity is a program like any other (its folder, its class, its row of the program table); it
+// owns its questions, and the kit owns the round around them:
+//
+//   - the title screen: the activity's name in double-size letters, one of its pictures, and
+//     "Press a key to start" on row 24 ('+' or Esc there ends the program);
+//   - the round of ten questions, with its row of ten stars on row 1 (filled: right at the first
+//     try; a dot in it: right after a miss);
+//   - the answer to a question: a wrong key buzzes and leaves everything as it is; after the
+//     second miss the answer blinks and must be pressed; a right key plays the rising figure, the
+//     answer flashes twice, the star fills and the next question comes a second later;
+//   - the round's end: "You got N of 10 right first time!" on row 22, a short tune, and on row 24
+//     "Press a key to play again, or + to stop";
+//   - leaving: '+' or Esc at any of those waits ends the program with status 0; keys typed during
+//     an animation or a tune are dropped;
+//   - large letters and digits: a glyph of the PC font scaled up, for what a child must read.
+//
+// How a program uses it:
+//
+//   Activity kit(sv_);
+//   kit.title("BIG LETTERS", art_.apple);
+//   kit.playRounds([&](Activity& round, int question) {   // question 0 to 9
+//     ... draw the question below row 1 ...
+//     return round.ask(answer);                           // true: right at the first try
+//   });
+//
+// where `answer` names the key that answers and draws the answer shown or hidden (the kit blinks
+// and flashes it with that). A question made of several answers in turn (a word spelt letter by
+// letter) calls awaitKey() for each and celebrate() once at the end.
+//
+// Every wait is an idle wait of the services: a question that waits for a key sleeps until it
+// comes; one that blinks wakes once a clock tick, and only then.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string_view>
+
+#include "services/services.h"
+
+namespace playden::activity {
+
+// The games' screen: blue background, cyan, magenta and white.
+constexpr int kBackground = 1;
+constexpr int kPalette = 1;
+constexpr int kBlack = 0, kCyan = 1, kMagenta = 2, kWhite = 3;
+constexpr int kScreenWidthPx = 320;
+constexpr int kScreenHeightPx = 200;
+constexpr int kColumns = 40;
+
+constexpr int kQuestionsPerRound = 10;
+constexpr int kStarsRow = 1;
+constexpr int kScoreRow = 22;
+constexpr int kPromptRow = 24;
+// The first pixel row below the stars, where a question may draw.
+constexpr int kQuestionTopPx = 8;
+
+// The title's letters are the PC font at twice its size; large letters a child reads in a
+// question are at least four times.
+constexpr int kTitleScale = 2;
+constexpr int kBigScale = 4;
+
+// A glyph of the PC font, `scale` times its size, at (x, y): its pixels in `colour`, the rest of
+// its square in the background, so a glyph drawn over another replaces it.
+void drawBigGlyph(Services& sv, int x, int y, uint8_t ch, int scale, int colour);
+// A line of such glyphs, side by side.
+void drawBigText(Services& sv, int x, int y, std::string_view text, int scale, int colour);
+// The width of that line.
+constexpr int bigTextWidthPx(std::string_view text, int scale) { return static_cast<int>(text.size()) * 8 * scale; }
+// A box of one colour (the background erases).
+void fillBox(Services& sv, int x, int y, int width_px, int height_px, int colour);
+// The outline of a box, one pixel wide.
+void frameBox(Services& sv, int x, int y, int width_px, int height_px, int colour);
+// `text` centred on the 40 columns of `row`, the row blanked around it.
+void printCentred(Services& sv, int row, std::string_view text);
+void clearRow(Services& sv, int row);
+
+// Whether `key` answers `wanted`: a letter in either case, anything else exactly.
+bool keyAnswers(uint16_t key, uint16_t wanted);
+
+// What answers a question at a time.
+struct Answer {
+  uint16_t key = 0;  // the key that answers (for a letter, its capital or small form)
+  // Draws the answer where the question shows it (true) or takes it away (false): the right
+  // answer's flash and the second miss's blinking hint are made of these.
+  std::function<void(bool shown)> show;
+  // Where a tap types the answer's key while it blinks as the hint (pixels; width 0: nowhere).
+  int touch_x = 0, touch_y = 0, touch_width = 0, touch_height = 0;
+  // When set, the question blinks this while it waits (a box where a letter is missing):
+  // called with true and false in turn, and with true once the wait is over.
+  std::function<void(bool on)> blink_while_waiting;
+};
+
+class Activity {
+ public:
+  explicit Activity(Services& sv);
+
+  // The keys a touch screen's key row offers at a question (the kit adds '+' and Esc); a
+  // program that answers with letters gives the alphabet.
+  void setAnswerKeys(std::span<const uint16_t> keys);
+
+  // The title screen on the games' colours; returns at a key. '+' or Esc ends the program.
+  void title(std::string_view name, std::span<const int16_t> picture);
+
+  // Round after round until the child leaves: a clear screen, the ten stars, the questions
+  // ask(*this, 0) to ask(*this, 9) (each true when it was answered right at the first try), then
+  // the round's end. Never returns.
+  [[noreturn]] void playRounds(const std::function<bool(Activity&, int question)>& ask);
+
+  // --- Within a question --------------------------------------------------------------------
+  // Blanks the screen below the stars.
+  void clearQuestionArea();
+  // The answer: awaitKey(), then celebrate(). True when it was right at the first try.
+  bool ask(const Answer& answer);
+  // Waits for the answer's key: a wrong one buzzes; after the second miss the answer blinks
+  // until its key is pressed. '+' or Esc ends the program. Keys typed before the wait began are
+  // dropped. Returns the misses.
+  int awaitKey(const Answer& answer);
+  // The right answer: the rising three-tone figure, and the answer flashing twice.
+  void celebrate(const Answer& answer);
+  // A short tone for a step that is right but not yet the end (a letter of a word spelt).
+  void stepTone(int step);
+  // The package's low buzz.
+  void buzz();
+  // Waits this many clock ticks (18.2 a second), keys typed meanwhile dropped afterwards.
+  void pause(int ticks);
+
+  // The stars so far this round (for tests and for a program that shows the score itself).
+  int rightFirstTime() const { return right_first_time_; }
+
+ private:
+  enum class Star { Hollow, Filled, Dot };
+  void drawStar(int question, Star star);
+  void drawStars();
+  void roundEnd();
+  // A key, '+' and Esc leaving the program; the offered keys and a tap anywhere give `key`.
+  uint16_t waitAnyKey();
+  [[noreturn]] void leave();
+  bool isLeaveKey(uint16_t key) const;
+  void offerAnswerKeys();
+
+  Services& sv_;
+  std::span<const uint16_t> answer_keys_;
+  int right_first_time_ = 0;
+};
+
+}  // namespace playden::activity

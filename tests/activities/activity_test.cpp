@@ -1,0 +1,178 @@
+// The activities' kit, played by a small activity of digits on the headless host: the title, the
+// round of ten with its stars, the right answer's figure and flash, the buzz and the second miss's
+// blinking hint, the round's end, and leaving with '+' or Esc wherever the kit waits.
+#include "activities/activity.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "services/host/headless_host.h"
+#include "tests/support/big_text.h"
+
+namespace playden::activity {
+namespace {
+
+constexpr int kDigitX = 144, kDigitY = 80;
+constexpr int kDigitSide = 8 * kBigScale;
+
+// Asks the digits 0 to 9 in turn, drawn large in the middle.
+void digitsActivity(Services& sv) {
+  static const int16_t kPicture[] = {8, 2, 0x5555};  // a cyan bar, 4 x 2
+  Activity kit(sv);
+  kit.title("DIGITS", kPicture);
+  kit.playRounds([&sv](Activity& round, int question) {
+    const auto digit = static_cast<uint8_t>('0' + question);
+    Answer answer;
+    answer.key = digit;
+    answer.show = [&sv, digit](bool shown) {
+      drawBigGlyph(sv, kDigitX, kDigitY, shown ? digit : ' ', kBigScale, kWhite);
+    };
+    answer.touch_x = kDigitX, answer.touch_y = kDigitY, answer.touch_width = kDigitSide,
+    answer.touch_height = kDigitSide;
+    answer.show(true);
+    return round.ask(answer);
+  });
+}
+
+enum class Screen { Title, Question, RoundEnd, Other };
+
+Screen screenOf(const HeadlessHost& host) {
+  if (test_support::findBigText(host, "DIGITS", kTitleScale).found() &&
+      host.rowText(24).find("Press a key to start") != std::string::npos) {
+    return Screen::Title;
+  }
+  if (host.rowText(22).find("You got") != std::string::npos) return Screen::RoundEnd;
+  if (test_support::bigCharAt(host, kDigitX, kDigitY, kBigScale) != '\x01') return Screen::Question;
+  return Screen::Other;
+}
+
+char digitShown(const HeadlessHost& host) { return test_support::bigCharAt(host, kDigitX, kDigitY, kBigScale); }
+
+// The ten stars of row 1 as the kit draws them: 'o' hollow, '*' filled, '.' hollow with a dot.
+std::string stars(const HeadlessHost& host) {
+  std::string marks;
+  for (int n = 0; n < kQuestionsPerRound; ++n) {
+    const int x = (kScreenWidthPx - kQuestionsPerRound * 16) / 2 + 4 + 16 * n;
+    const bool dot = host.pixel(x + 3, 3) == kMagenta;
+    const bool filled = host.pixel(x + 3, 3) == kWhite;  // the star's middle
+    marks += dot ? '.' : filled ? '*' : host.pixel(x + 3, 0) == kWhite ? 'o' : '?';
+  }
+  return marks;
+}
+
+int countTones(HeadlessHost& host, int freq_hz) {
+  const auto& events = host.speakerEvents();
+  return static_cast<int>(std::count_if(events.begin(), events.end(), [&](const SpeakerEvent& e) {
+    return std::abs(static_cast<int>(e.freq_hz) - freq_hz) <= 2;  // the timer's nearest pitch
+  }));
+}
+
+TEST(ActivityKit, ARoundAllRightFillsEveryStarAndEndsWithTheScoreThenPlusLeaves) {
+  HeadlessHost host;
+  std::vector<Screen> seen;
+  std::string stars_at_end;
+  host.on_key_wait = [&](HeadlessHost& h) {
+    const Screen screen = screenOf(h);
+    seen.push_back(screen);
+    if (screen == Screen::Title) return h.type(' ');
+    if (screen == Screen::Question) return h.type(static_cast<uint16_t>(digitShown(h)));
+    if (screen == Screen::RoundEnd) {
+      EXPECT_EQ(h.rowText(22), "   You got 10 of 10 right first time!");
+      EXPECT_EQ(h.rowText(24), "Press a key to play again, or + to stop");
+      stars_at_end = stars(h);
+      return h.type('+');
+    }
+  };
+  EXPECT_EQ(host.run({}, digitsActivity), 0);
+  EXPECT_FALSE(host.stoppedWaitingForKey());
+  EXPECT_EQ(stars_at_end, "**********");
+  EXPECT_EQ(std::count(seen.begin(), seen.end(), Screen::Question), 10);
+  EXPECT_EQ(std::count(seen.begin(), seen.end(), Screen::Other), 0);
+  // The rising figure once for each right answer, and never a buzz.
+  EXPECT_EQ(countTones(host, 587), 10);
+  EXPECT_EQ(countTones(host, 880), 10);
+  EXPECT_EQ(countTones(host, 50), 0);
+}
+
+TEST(ActivityKit, TwoMissesBuzzThenTheAnswerBlinksUntilPressedOrTappedAndTheStarGetsADot) {
+  HeadlessHost host;
+  host.stop_when_waiting_for_key = false;  // the hint's waits let time pass untyped
+  host.time_limit_seconds = 120;
+  std::vector<char> hint_shows;  // what the digit's place showed at each wait of the hints
+  std::string stars_at_end, score;
+  int misses[2] = {0, 0};
+  host.on_key_wait = [&](HeadlessHost& h) {
+    const Screen screen = screenOf(h);
+    if (screen == Screen::Title) return h.type(' ');
+    if (screen == Screen::RoundEnd) {
+      stars_at_end = stars(h);
+      score = h.rowText(22);
+      return h.type(keys::kEsc);
+    }
+    const auto question = static_cast<int>(stars(h).find('o'));
+    if (question > 1) return h.type(static_cast<uint16_t>('0' + question));
+    if (misses[question] < 2) {
+      ++misses[question];
+      return h.type('x');
+    }
+    hint_shows.push_back(digitShown(h));
+    if (hint_shows.size() % 20 != 0) return;  // it blinks a while first
+    // The first hint is pressed, the second tapped where it blinks.
+    if (question == 0) return h.type('0');
+    EXPECT_TRUE(h.tap(kDigitX + 4, kDigitY + 4));
+  };
+  EXPECT_EQ(host.run({}, digitsActivity), 0);
+  EXPECT_EQ(stars_at_end, "..********");
+  EXPECT_EQ(score, "   You got 8 of 10 right first time!");
+  EXPECT_EQ(countTones(host, 50), 4);
+  EXPECT_EQ(countTones(host, 880), 10);  // the figure's top note, for every answer in the end
+  // Shown and blank in turn while it waited.
+  EXPECT_GE(std::count(hint_shows.begin(), hint_shows.end(), '0'), 5);
+  EXPECT_GE(std::count(hint_shows.begin(), hint_shows.end(), ' '), 5);
+}
+
+TEST(ActivityKit, PlusOrEscAtTheTitleAQuestionOrTheRoundsEndLeavesWithStatusZero) {
+  for (const uint16_t leave : {keys::kPlus, keys::kEsc}) {
+    for (const Screen where : {Screen::Title, Screen::Question, Screen::RoundEnd}) {
+      SCOPED_TRACE("screen " + std::to_string(static_cast<int>(where)) + " key " + std::to_string(leave));
+      HeadlessHost host;
+      Screen left_at = Screen::Other;
+      host.on_key_wait = [&](HeadlessHost& h) {
+        const Screen screen = screenOf(h);
+        if (screen == where) {
+          left_at = screen;
+          return h.type(leave);
+        }
+        h.type(screen == Screen::Question ? static_cast<uint16_t>(digitShown(h)) : keys::kSpace);
+      };
+      EXPECT_EQ(host.run({}, digitsActivity), 0);
+      EXPECT_FALSE(host.stoppedWaitingForKey());
+      EXPECT_EQ(left_at, where);
+    }
+  }
+}
+
+TEST(ActivityKit, KeysTypedWhileTheAnswerFlashesAreDropped) {
+  HeadlessHost host;
+  int questions_seen = 0;
+  host.on_key_wait = [&](HeadlessHost& h) {
+    const Screen screen = screenOf(h);
+    if (screen == Screen::Title) return h.type(' ');
+    if (screen != Screen::Question || ++questions_seen > 1) return;
+    // The right answer, and straight after it the next question's answer, typed ahead.
+    h.type('0');
+    h.type('1');
+  };
+  host.run({}, digitsActivity);
+  EXPECT_TRUE(host.stoppedWaitingForKey());
+  EXPECT_EQ(digitShown(host), '1');  // the second question still waits
+  EXPECT_EQ(stars(host), "*ooooooooo");
+}
+
+}  // namespace
+}  // namespace playden::activity
