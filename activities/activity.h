@@ -90,6 +90,9 @@ struct Answer {
   // When set, the question blinks this while it waits (a box where a letter is missing):
   // called with true and false in turn, and with true once the wait is over.
   std::function<void(bool on)> blink_while_waiting;
+  // When set, called at each wrong key as its buzz begins, for a question that answers a miss
+  // with a movement of its own (a head that shakes); keys typed meanwhile are dropped.
+  std::function<void()> on_miss;
 };
 
 class Activity {
@@ -125,6 +128,12 @@ class Activity {
   void buzz();
   // Waits this many clock ticks (18.2 a second), keys typed meanwhile dropped afterwards.
   void pause(int ticks);
+
+  // The round's end of an activity that plays its own round instead of playRounds (a longer one,
+  // with no stars): "You got N of M right first time!" on row 22, the tune and the prompt to play
+  // again on row 24, over the screen as the activity left it; returns at a key, and '+' or Esc
+  // ends the program.
+  void roundEnd(int right_first_time, int questions);
 
   // The stars so far this round (for tests and for a program that shows the score itself).
   int rightFirstTime() const { return right_first_time_; }
