@@ -129,3 +129,113 @@ TEST(CrawlRound, TheAlphabetRightGrowsTheCaterpillarAlongBothRowsToTheButterfly)
 
 }  // namespace
 }  // namespace playden::crawl_test
+
+namespace playden::crawl_test {
+namespace {
+
+// Two misses at C: each buzzes and shakes the head (its two other frames), and then C blinks in
+// the head's cell until it is pressed; one miss at P; the rest right. Those two segments are
+// rings at the end, and the score counts the others.
+TEST(CrawlRound, MissesBuzzAndShakeTheHeadThenTheLetterBlinksWhereItWillGrow) {
+  HeadlessHost host("", 11);
+  host.stop_when_waiting_for_key = false;  // the hint's waits let time pass untyped
+  host.time_limit_seconds = 600;
+  std::string hint_seen;      // what the head's cell showed at the hint's waits: 'C', or 'h' for the head
+  std::set<int> head_shifts;  // where the face's middle stood while C was asked
+  int waits_at_hint = 0;
+  bool at_c = false;
+  RoundSeen seen;
+  host.on_poll = [&](HeadlessHost& h) {
+    if (!at_c) return;
+    const Crawl::Place p = Crawl::placeOf(2);
+    for (int dx = -2; dx <= 2; dx += 2) {
+      // The eye's white moves with the head.
+      if (h.pixel(p.x + 15 + dx, p.y + 7) == activity::kWhite &&
+          h.pixel(p.x + 15 + dx + 4, p.y + 7) != activity::kWhite)
+        head_shifts.insert(dx);
+    }
+  };
+  int misses_typed = 0;
+  bool hinting = false;
+  host.on_key_wait = [&](HeadlessHost& h) {
+    switch (screenOf(h)) {
+      case Screen::Title: return h.type(' ');
+      case Screen::RoundEnd:
+        seen.score = h.rowText(22);
+        seen.marks_at_end = marksShown(h);
+        return h.type(keys::kEsc);
+      case Screen::Other: return;
+      case Screen::Question: break;
+    }
+    if (hinting) {
+      // The hint: it blinks a while, then it is pressed.
+      const SegmentShown shown = segmentAt(h, 2);
+      hint_seen += shown.letter == 'C' ? 'C' : headAt(h, 2) ? 'h' : '?';
+      if (++waits_at_hint < 30) return;
+      hinting = false;
+      at_c = false;
+      return h.type('c');
+    }
+    const char wanted = wantedLetter(h);
+    at_c = wanted == 'C';
+    if (wanted == 'P' && misses_typed == 2) {
+      ++misses_typed;
+      return h.type('q');
+    }
+    if (wanted != 'C') return h.type(static_cast<uint8_t>(wanted));
+    ++misses_typed;
+    hinting = misses_typed == 2;
+    h.type(misses_typed == 1 ? 'x' : '7');
+  };
+  EXPECT_EQ(runCrawl(host), 0);
+  EXPECT_EQ(countTones(host, kBuzzHz), 3);
+  EXPECT_EQ(seen.score, "   You got 23 of 25 right first time!");
+  EXPECT_EQ(seen.marks_at_end, "**o************o**********");
+  EXPECT_EQ(hint_seen.find('?'), std::string::npos) << hint_seen;
+  EXPECT_GE(std::count(hint_seen.begin(), hint_seen.end(), 'C'), 5) << hint_seen;
+  EXPECT_GE(std::count(hint_seen.begin(), hint_seen.end(), 'h'), 5) << hint_seen;
+  EXPECT_EQ(head_shifts, (std::set<int>{-2, 0, 2})) << "the head shook both ways";
+}
+
+// '+' and Esc leave with status 0 at the title, at a question and at the round's end.
+TEST(CrawlRound, PlusOrEscLeavesAtTheTitleAQuestionAndTheRoundsEnd) {
+  for (const uint16_t leave : {keys::kPlus, keys::kEsc}) {
+    for (const Screen where : {Screen::Title, Screen::Question, Screen::RoundEnd}) {
+      SCOPED_TRACE("screen " + std::to_string(static_cast<int>(where)) + " key " + std::to_string(leave));
+      HeadlessHost host;
+      Screen left_at = Screen::Other;
+      host.on_key_wait = [&](HeadlessHost& h) {
+        const Screen screen = screenOf(h);
+        // The question where it leaves is the turn's, past M.
+        if (screen == where && (where != Screen::Question || wantedLetter(h) == 'N')) {
+          left_at = screen;
+          return h.type(leave);
+        }
+        h.type(screen == Screen::Question ? static_cast<uint8_t>(wantedLetter(h)) : keys::kSpace);
+      };
+      EXPECT_EQ(runCrawl(host), 0);
+      EXPECT_FALSE(host.stoppedWaitingForKey());
+      EXPECT_EQ(left_at, where);
+    }
+  }
+}
+
+// Keys typed while the caterpillar crawls are dropped: only a key pressed at the question counts.
+TEST(CrawlRound, KeysTypedWhileItCrawlsAreDropped) {
+  HeadlessHost host;
+  int questions = 0;
+  host.on_key_wait = [&](HeadlessHost& h) {
+    const Screen screen = screenOf(h);
+    if (screen == Screen::Title) return h.type(' ');
+    if (screen != Screen::Question || ++questions > 1) return;
+    h.type('B');
+    h.type('C');  // typed ahead, during B's crawl
+  };
+  runCrawl(host);
+  EXPECT_TRUE(host.stoppedWaitingForKey());
+  EXPECT_EQ(lettersShown(host), "AB");
+  EXPECT_EQ(marksShown(host), "**");
+}
+
+}  // namespace
+}  // namespace playden::crawl_test
