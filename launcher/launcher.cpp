@@ -22,7 +22,7 @@ constexpr std::string_view kClosingWords[] = {
     "                levels 1 to 4.",
     "     O P Q R    Parcel post: count power pellets by twos or fives",
     "                and beam a parcel to a state, four editions.",
-    "",
+    "     W          Alphabet caterpillar: type A to Z, meet a butterfly.",
     "  The other letters run activities that come from other packages.",
     "",
     "  The word games read their words from TILE1.WRD to TILE4.WRD and",
