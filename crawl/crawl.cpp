@@ -170,7 +170,7 @@ void Crawl::butterflyFlies() {
 
 // The alphabet as the caterpillar carried it, each letter as it was answered, under the butterfly.
 void Crawl::showResult() {
-  kit_.clearQuestionArea();
+  sv_.clearScreen();
   sv_.putPicture(kRestX, kRestY, art_.butterfly[0], PutMode::Copy);
   for (int index = 0; index < kLetters; ++index) drawSegment(index, first_try_[index]);
 }

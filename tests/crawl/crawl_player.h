@@ -15,16 +15,18 @@ namespace playden::crawl_test {
 
 enum class Screen { Title, Question, RoundEnd, Other };
 
+// Read from the few cells where each screen's words stand, centred: the whole rows are read only
+// to tell the round's end.
 inline Screen screenOf(const HeadlessHost& host) {
-  if (host.rowText(24).find("Press a key to start") != std::string::npos &&
+  if (host.textAt(22, 13, 16) == "What comes next?") return Screen::Question;
+  if (host.textAt(24, 1, 39) == "Press a key to play again, or + to stop" &&
+      host.rowText(22).find("You got") != std::string::npos) {
+    return Screen::RoundEnd;
+  }
+  if (host.textAt(24, 11, 20) == "Press a key to start" &&
       test_support::findBigText(host, "ABC CATERPILLAR", activity::kTitleScale).found()) {
     return Screen::Title;
   }
-  if (host.rowText(22).find("You got") != std::string::npos &&
-      host.rowText(24) == "Press a key to play again, or + to stop") {
-    return Screen::RoundEnd;
-  }
-  if (host.rowText(22) == "            What comes next?") return Screen::Question;
   return Screen::Other;
 }
 
@@ -35,32 +37,36 @@ struct SegmentShown {
   Mark mark = Mark::None;
 };
 
-// The letter in the cell of place `place`: the glyph whose pixels are all of one colour and whose
-// other pixels are all of others; blue on cyan in a filled segment, white in a ring.
-inline SegmentShown segmentAt(const HeadlessHost& host, int place) {
+// Whether `letter` stands in the cell of place `place`, in a segment: its glyph's pixels all of
+// one colour and the others of other colours (blue on cyan in a filled segment, white in a ring).
+inline Mark markOf(const HeadlessHost& host, int place, char letter) {
   const Crawl::Place p = Crawl::placeOf(place);
   const int x = p.x + Crawl::kLetterOffsetX, y = p.y + Crawl::kLetterOffsetY;
-  for (int ch = 'A'; ch <= 'Z'; ++ch) {
-    int ink = -1;
-    bool match = true;
-    for (int py = 0; py < 8 && match; ++py) {
-      for (int px = 0; px < 8 && match; ++px) {
-        const bool on = (kPcFont8x8[ch][py] & (0x80 >> px)) != 0;
-        if (!on) continue;
-        if (ink < 0) ink = host.pixel(x + px, y + py);
-        match = host.pixel(x + px, y + py) == ink;
-      }
+  const auto ch = static_cast<uint8_t>(letter);
+  int ink = -1;
+  for (int py = 0; py < 8; ++py) {
+    for (int px = 0; px < 8; ++px) {
+      const bool on = (kPcFont8x8[ch][py] & (0x80 >> px)) != 0;
+      const int pixel = host.pixel(x + px, y + py);
+      if (on && ink < 0) ink = pixel;
+      if (on != (pixel == ink) && (on || ink >= 0)) return Mark::None;
     }
-    for (int py = 0; py < 8 && match; ++py) {
-      for (int px = 0; px < 8 && match; ++px) {
-        const bool on = (kPcFont8x8[ch][py] & (0x80 >> px)) != 0;
-        if (!on) match = host.pixel(x + px, y + py) != ink;
-      }
+  }
+  // Pixels before the glyph's first one are checked against its ink once it is known.
+  for (int py = 0; py < 8; ++py) {
+    for (int px = 0; px < 8; ++px) {
+      const bool on = (kPcFont8x8[ch][py] & (0x80 >> px)) != 0;
+      if (on != (host.pixel(x + px, y + py) == ink)) return Mark::None;
     }
-    if (!match) continue;
-    // A filled segment is cyan around its letter; a ring has the background inside.
-    const int around = host.pixel(p.x + 4, p.y + 10);
-    return {static_cast<char>(ch), around == activity::kCyan ? Mark::Filled : Mark::Ring};
+  }
+  // A filled segment is cyan around its letter; a ring has the background inside.
+  return host.pixel(p.x + 4, p.y + 10) == activity::kCyan ? Mark::Filled : Mark::Ring;
+}
+
+// The letter in the cell of place `place`, and how its segment shows it.
+inline SegmentShown segmentAt(const HeadlessHost& host, int place) {
+  for (char ch = 'A'; ch <= 'Z'; ++ch) {
+    if (const Mark mark = markOf(host, place, ch); mark != Mark::None) return {ch, mark};
   }
   return {};
 }
@@ -69,9 +75,9 @@ inline SegmentShown segmentAt(const HeadlessHost& host, int place) {
 inline std::string lettersShown(const HeadlessHost& host) {
   std::string letters;
   for (int place = 0; place < Crawl::kLetters; ++place) {
-    const SegmentShown s = segmentAt(host, place);
-    if (s.letter != 'A' + place) break;
-    letters += s.letter;
+    const char letter = static_cast<char>('A' + place);
+    if (markOf(host, place, letter) == Mark::None) break;
+    letters += letter;
   }
   return letters;
 }
@@ -80,7 +86,7 @@ inline std::string lettersShown(const HeadlessHost& host) {
 inline std::string marksShown(const HeadlessHost& host) {
   std::string marks;
   for (int place = 0; place < static_cast<int>(lettersShown(host).size()); ++place) {
-    marks += segmentAt(host, place).mark == Mark::Filled ? '*' : 'o';
+    marks += markOf(host, place, static_cast<char>('A' + place)) == Mark::Filled ? '*' : 'o';
   }
   return marks;
 }
@@ -89,7 +95,7 @@ inline std::string marksShown(const HeadlessHost& host) {
 inline bool headAt(const HeadlessHost& host, int place) {
   const Crawl::Place p = Crawl::placeOf(place);
   // The middle of the face is magenta, and no letter is there.
-  return host.pixel(p.x + 6, p.y + 14) == activity::kMagenta && segmentAt(host, place).letter == 0;
+  return host.pixel(p.x + 6, p.y + 14) == activity::kMagenta && host.pixel(p.x + 4, p.y + 10) == activity::kMagenta;
 }
 
 // The letter the caterpillar waits for at a question: the one after the last segment.

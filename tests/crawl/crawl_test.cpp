@@ -58,11 +58,12 @@ RoundSeen playRound(HeadlessHost& host, const std::function<std::string(char)>& 
   std::string pending;
   host.on_poll = [&](HeadlessHost& h) {
     if (screenOf(h) == Screen::Question) seen.questions_until_ns = h.nowNs();
-    // The cocoon's middle and the butterfly's white body between the rows' tops.
-    if (h.pixel(16, 84) == activity::kWhite || h.pixel(16, 84) == activity::kCyan) seen.cocoon_hung = true;
-    for (int x = 60; x < 300; x += 4) {
-      if (h.rowText(22).empty() && h.pixel(x, 72) == activity::kWhite) seen.butterfly_flew = true;
-    }
+    // The cocoon where the head was, and while it hangs, the butterfly's white body passing the
+    // line between the rows' tops.
+    const bool cocoon_there = h.pixel(17, 84) == activity::kWhite || h.pixel(17, 84) == activity::kCyan;
+    if (!cocoon_there || screenOf(h) == Screen::Question) return;
+    seen.cocoon_hung = true;
+    for (int x = 60; x < 300 && !seen.butterfly_flew; ++x) seen.butterfly_flew = h.pixel(x, 72) == activity::kWhite;
   };
   host.on_key_wait = [&](HeadlessHost& h) {
     if (!pending.empty()) {
