@@ -9,7 +9,8 @@
 //     the page's marks,
 //   - a key on SAILREAD's drill to the canvas and to the screen (targets: medians of 5 ms and 20 ms),
 //   - idling while the drill waits for a key: the host's wake-ups and frames (target: none) and the
-//     CPU of all Chromium's processes (target: 1 % of one core).
+//     CPU of all Chromium's processes (target: 1 % of one core); the same while each activity of
+//     kIdleActivities waits for its first answer.
 // Usage: node scripts/web-bench.mjs [--json]   after scripts/web-build.sh (run here when build-web/
 // is missing). Needs tests/browser's packages (cd tests/browser && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1
 // npm ci). A measurement, not a test: it exits 0 whatever the numbers, 1 when it could not measure.
@@ -191,6 +192,23 @@ const drill = (browser, url) => atFirstFrame(browser, url, async (page) => {
   return { canvas, visible, idle: { cpu, waits: after.waits - before.waits, frames: after.frames - before.frames } };
 });
 
+// The activities measured idling at their first question: the page's `?run=` and the keys that
+// pass the title.
+const kIdleActivities = [{ run: 'CRAWL1', keys: ['Space'] }];
+const idleAtFirstQuestion = (browser, url, keys) => atFirstFrame(browser, url, async (page) => {
+  await page.waitForFunction(() => playden.page.keyWaits() > 0, null, { timeout: 30000 });
+  for (const key of keys) {
+    const waits = await page.evaluate(() => playden.page.keyWaits());
+    await page.keyboard.press(key);
+    await page.waitForFunction((n) => playden.page.keyWaits() > n, waits, { timeout: 30000 });
+  }
+  await sleep(kSettleMs);
+  const before = await counters(page);
+  const cpu = await cpuPercent(kIdleMs);
+  const after = await counters(page);
+  return { cpu, waits: after.waits - before.waits, frames: after.frames - before.frames };
+});
+
 // --- The run -------------------------------------------------------------------------------
 const buildWeb = join(top, 'build-web');
 if (!existsSync(join(buildWeb, 'playden.wasm'))) execFileSync(join(top, 'scripts/web-build.sh'), { stdio: 'inherit' });
@@ -222,6 +240,10 @@ try {
     took: spread(playdenMoments.map((m) => m[name] - (i ? m[moments[i - 1]] : 0))),
   }]));
   const keys = await drill(browser, playdenUrl + '?run=SAILREAD%201');
+  const activities = [];
+  for (const { run, keys: passTitle } of kIdleActivities) {
+    activities.push({ run, ...(await idleAtFirstQuestion(browser, playdenUrl + '?run=' + encodeURIComponent(run), passTitle)) });
+  }
   result = {
     loadAverage: Math.round(loadAverage * 100) / 100,
     busy: loadAverage >= cpus().length / 2,
@@ -230,7 +252,7 @@ try {
     firstFrameSteps: steps,
     keyToCanvasMs: spread(keys.canvas),
     keyToVisibleMs: spread(keys.visible),
-    idle: { playden: keys.idle, blankCpu: await blankIdle(browser, blankUrl) },
+    idle: { playden: keys.idle, activities, blankCpu: await blankIdle(browser, blankUrl) },
   };
 } finally {
   await browser.close();
@@ -248,6 +270,7 @@ result.targets = {
   keyToVisible: { limit: 20, met: result.keyToVisibleMs.median <= 20 },
   idleCpu: { limit: 1, met: idle.playden.cpu <= 1 },
   idleWakeUps: { limit: 0, met: idle.playden.waits === 0 && idle.playden.frames === 0 },
+  activitiesIdle: { limit: 1, met: idle.activities.every((a) => a.cpu <= 1 && a.waits === 0 && a.frames === 0) },
 };
 if (json) {
   console.log(JSON.stringify(result, null, 2));
@@ -268,6 +291,10 @@ if (json) {
       '', '<= 20', met(result.targets.keyToVisible)],
     [`idle ${kIdleMs / 1000} s: CPU, % of one core`, idle.playden.cpu.toFixed(2), idle.blankCpu.toFixed(2), '<= 1', met(result.targets.idleCpu)],
     [`idle ${kIdleMs / 1000} s: wake-ups, frames`, `${idle.playden.waits}, ${idle.playden.frames}`, '', '0, 0', met(result.targets.idleWakeUps)]);
+  for (const a of idle.activities) {
+    rows.push([`idle ${kIdleMs / 1000} s at ${a.run}'s first question: CPU %; wake-ups, frames`,
+      `${a.cpu.toFixed(2)}; ${a.waits}, ${a.frames}`, '', '<= 1; 0, 0', met(result.targets.activitiesIdle)]);
+  }
   const kSteps = {
     html: 'the page (index.html) received', wasm: 'playden.wasm received', compiled: 'playden.wasm compiled (while it arrives)',
     script: 'playden.js run (the runtime\'s script)', instantiated: 'the package instantiated', runtime: 'the runtime started',
