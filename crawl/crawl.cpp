@@ -30,11 +30,11 @@ constexpr int kNextLetterTicks = 13;
 // A tone for each letter, a semitone higher each time: B sounds 277 Hz, Z 1109 Hz.
 constexpr double kLetterBaseHz = 261.63;
 constexpr double kLetterToneTicks = 3;
-// A wrong key: each frame of the shake stays two ticks.
+// A wrong key: each frame of the shake stays one to two ticks.
 constexpr int kShakeFrameTicks = 1;
 
 // The cocoon hangs where the head ended, over both rows; the butterfly comes out two seconds
-// later and flies to the right edge, a step of eight pixels every two ticks, bobbing up and down.
+// later and flies to the right edge, a step of eight pixels every one to two ticks, bobbing.
 constexpr int kCocoonX = kLeftPx - 1;
 constexpr int kCocoonY = kLowerTopPx + crawl_art::kHeadlHeight - crawl_art::kCocoonHeight;
 constexpr int kCurlTicks = 0;  // each segment curls away at the next tick
