@@ -1,7 +1,7 @@
 // CRAWL1's screens against their reference images (tests/golden/crawl-*.png): the title, the
-// first question, a right answer's crawl, the second miss's hint, the caterpillar on both rows,
-// the butterfly in flight and the round's end. Each is the screen at the first polling point of a
-// fixed round (two misses at C, the rest right) where its moment has come.
+// first question, a right answer's crawl, the second miss's hint, the turn down at M, the
+// caterpillar on both rows, the butterfly in flight and the round's end. Each is the screen at the first polling point
+// of a fixed round (two misses at C, the rest right) where its moment has come.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -86,6 +86,11 @@ TEST(CrawlGolden, TitleQuestionCrawlHintBothRowsButterflyAndRoundEnd) {
       {"crawl-both-rows",
        [](const HeadlessHost& h, const Round& r) {
          return r.key_wait && screenOf(h) == Screen::Question && wantedLetter(h) == 'T';
+       }},
+      // M's crawl, half way: the head turning down between the rows.
+      {"crawl-turn",
+       [](const HeadlessHost& h, const Round&) {
+         return screenOf(h) == Screen::Question && lettersShown(h) == "ABCDEFGHIJKL" && !headAt(h, 12);
        }},
       {"crawl-butterfly", [](const HeadlessHost&, const Round& r) { return r.flight_updates >= 30; }},
       {"crawl-round-end",
