@@ -34,14 +34,15 @@ constexpr double kLetterToneTicks = 3;
 constexpr int kShakeFrameTicks = 1;
 
 // The cocoon hangs where the head ended, over both rows; the butterfly comes out two seconds
-// later and flies to the right edge, a step of eight pixels every one to two ticks, bobbing.
+// later and flies to the right edge, twelve pixels every one to two ticks, bobbing, for as long
+// as its tune lasts.
 constexpr int kCocoonX = kLeftPx - 1;
 constexpr int kCocoonY = kLowerTopPx + crawl_art::kHeadlHeight - crawl_art::kCocoonHeight;
 constexpr int kCurlTicks = 0;  // each segment curls away at the next tick
 constexpr double kCurlToneTicks = 1;
 constexpr int kCocoonTicks = 35;  // two seconds
 constexpr int kFlightStartX = kCocoonX + crawl_art::kCocoonWidth + 2;
-constexpr int kFlightStepPx = 8;
+constexpr int kFlightStepPx = 12;
 constexpr int kFlightTicks = 1;
 constexpr int kFlightMiddleY = 70;
 constexpr int kFlightBob[8] = {0, -6, -10, -6, 0, 6, 10, 6};
@@ -118,12 +119,19 @@ bool Crawl::askLetter(int index) {
 void Crawl::growAndCrawl(int index, bool first_try) {
   const Place from = placeOf(index), to = placeOf(index + 1);
   sv_.playTone(Services::realToInteger(kLetterBaseHz * std::pow(2.0, index / 12.0)), kLetterToneTicks);
-  eraseCell(from.x, from.y);
   const int halfway_x = (from.x + to.x) / 2, halfway_y = (from.y + to.y) / 2;
-  const auto& halfway = from.upper != to.upper ? art_.headdown : to.upper ? art_.headr[0] : art_.headl[0];
-  sv_.putPicture(halfway_x, halfway_y, halfway, PutMode::Copy);
+  const bool turn = from.upper != to.upper;
+  if (turn) {
+    eraseCell(from.x, from.y);
+  } else {
+    // Along a row the halfway head covers half of the old one's cell; the other half is blanked,
+    // and the segment and the head drawn next cover the halfway one whole.
+    const int trailing_x = to.x > from.x ? from.x : from.x + kCellPx / 2;
+    activity::fillBox(sv_, trailing_x, from.y, kCellPx / 2, kCellPx, kBlack);
+  }
+  sv_.putPicture(halfway_x, halfway_y, turn ? art_.headdown : to.upper ? art_.headr[0] : art_.headl[0], PutMode::Copy);
   sv_.tickCounterWait(kHalfwayTicks);
-  eraseCell(halfway_x, halfway_y);
+  if (turn) eraseCell(halfway_x, halfway_y);  // it reaches into the gap between the rows
   drawSegment(index, first_try);
   head_ = index + 1;
   drawHead(head_, 1);
@@ -170,7 +178,8 @@ void Crawl::butterflyFlies() {
 
 // The alphabet as the caterpillar carried it, each letter as it was answered, under the butterfly.
 void Crawl::showResult() {
-  sv_.clearScreen();
+  // Only the opened cocoon is left on the screen after the flight.
+  activity::fillBox(sv_, kCocoonX, kCocoonY, crawl_art::kCocoonWidth, crawl_art::kCocoonHeight, kBlack);
   sv_.putPicture(kRestX, kRestY, art_.butterfly[0], PutMode::Copy);
   for (int index = 0; index < kLetters; ++index) drawSegment(index, first_try_[index]);
 }

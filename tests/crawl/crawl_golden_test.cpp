@@ -37,7 +37,9 @@ std::optional<Frame> screenAt(const MomentCheck& moment) {
     round.key_wait = false;
     // The cocoon open: its top torn away, its bottom still there.
     const int cx = 5 + 12, cy = 84 + 22 - 44;
-    if (h.pixel(cx, cy + 10) == 0 && h.pixel(cx, cy + 30) != 0 && updates.changedSinceLastLook(h)) {
+    const int body = h.pixel(cx, cy + 30);
+    if (h.pixel(cx, cy + 10) == 0 && (body == activity::kWhite || body == activity::kCyan) &&
+        updates.changedSinceLastLook(h)) {
       ++round.flight_updates;
     }
     check(h);
@@ -92,7 +94,7 @@ TEST(CrawlGolden, TitleQuestionCrawlHintBothRowsButterflyAndRoundEnd) {
        [](const HeadlessHost& h, const Round&) {
          return screenOf(h) == Screen::Question && lettersShown(h) == "ABCDEFGHIJKL" && !headAt(h, 12);
        }},
-      {"crawl-butterfly", [](const HeadlessHost&, const Round& r) { return r.flight_updates >= 30; }},
+      {"crawl-butterfly", [](const HeadlessHost&, const Round& r) { return r.flight_updates >= 20; }},
       {"crawl-round-end",
        [](const HeadlessHost& h, const Round& r) { return r.key_wait && screenOf(h) == Screen::RoundEnd; }},
   };

@@ -43,20 +43,16 @@ inline Mark markOf(const HeadlessHost& host, int place, char letter) {
   const Crawl::Place p = Crawl::placeOf(place);
   const int x = p.x + Crawl::kLetterOffsetX, y = p.y + Crawl::kLetterOffsetY;
   const auto ch = static_cast<uint8_t>(letter);
-  int ink = -1;
-  for (int py = 0; py < 8; ++py) {
-    for (int px = 0; px < 8; ++px) {
-      const bool on = (kPcFont8x8[ch][py] & (0x80 >> px)) != 0;
-      const int pixel = host.pixel(x + px, y + py);
-      if (on && ink < 0) ink = pixel;
-      if (on != (pixel == ink) && (on || ink >= 0)) return Mark::None;
+  const auto on = [&](int px, int py) { return (kPcFont8x8[ch][py] & (0x80 >> px)) != 0; };
+  int ink = -1;  // the colour of the glyph's first pixel
+  for (int py = 0; py < 8 && ink < 0; ++py) {
+    for (int px = 0; px < 8 && ink < 0; ++px) {
+      if (on(px, py)) ink = host.pixel(x + px, y + py);
     }
   }
-  // Pixels before the glyph's first one are checked against its ink once it is known.
   for (int py = 0; py < 8; ++py) {
     for (int px = 0; px < 8; ++px) {
-      const bool on = (kPcFont8x8[ch][py] & (0x80 >> px)) != 0;
-      if (on != (host.pixel(x + px, y + py) == ink)) return Mark::None;
+      if (on(px, py) != (host.pixel(x + px, y + py) == ink)) return Mark::None;
     }
   }
   // A filled segment is cyan around its letter; a ring has the background inside.

@@ -12,7 +12,7 @@ namespace {
 
 using test_support::Monkey;
 
-constexpr int kRuns = 44;
+constexpr int kRuns = 46;
 constexpr int kRoundsPerRun = 25;  // over 1000 whole rounds in all, the rare quits aside
 const std::string kAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
 
@@ -37,33 +37,37 @@ struct SoakRun {
   }
 
   void atQuestion(HeadlessHost& h) {
-    // The segments grown, the head one place on; or, while the hint blinks, the wanted letter as
-    // a ring in the head's cell. A segment once grown stays.
-    const std::string shown = lettersShown(h);
-    const int n = static_cast<int>(shown.size());
-    int grown = n;
-    if (n >= 2 && !headAt(h, n) && segmentAt(h, n - 1).mark == Mark::Ring) {
-      grown = n - 1;
-    } else if (n == 0 || !headAt(h, n)) {
-      fault("neither the head nor the hint after \"" + shown + "\"");
+    // Only what can have changed since the last wait is read: the segment the last answer grew,
+    // with the head one place on; or, while the hint blinks, the wanted letter as a ring in the
+    // head's cell. The whole caterpillar is read at the round's end.
+    if (letters == 0 || (letters > 1 && headAt(h, 1))) letters = 1;  // a new round began
+    while (letters < Crawl::kLetters - 1 && headAt(h, letters + 1) &&
+           markOf(h, letters, kAlphabet[static_cast<std::size_t>(letters)]) != Mark::None) {
+      ++letters;
     }
-    // Back at A: a key hit during the round's end tune started the next round at once.
-    if (grown == 1) letters = 1;
-    if (grown < letters) fault("the caterpillar lost a segment: " + shown);
-    letters = std::clamp(grown, 1, Crawl::kLetters - 1);
     const char wanted = kAlphabet[static_cast<std::size_t>(letters)];
+    if (!headAt(h, letters) && markOf(h, letters, wanted) != Mark::Ring) {
+      fault("neither the head nor the hint at " + std::string(1, wanted));
+    }
+    if (markOf(h, letters - 1, kAlphabet[static_cast<std::size_t>(letters - 1)]) == Mark::None) {
+      fault("the caterpillar lost its segment " + std::string(1, kAlphabet[static_cast<std::size_t>(letters - 1)]));
+    }
     if (monkey.chance(0.0002)) return h.type(monkey.chance(0.5) ? keys::kEsc : keys::kPlus);  // a rare quit
     if (monkey.chance(0.6)) return h.type(static_cast<uint8_t>(monkey.chance(0.5) ? wanted : wanted - 'A' + 'a'));
     h.type(monkey.anyKey());
   }
 
   void atRoundEnd(HeadlessHost& h) {
-    const std::string marks = marksShown(h);
-    const auto right = std::count(marks.begin(), marks.end(), '*') - 1;  // A was given
-    if (lettersShown(h) != kAlphabet) fault("the round ended without the whole alphabet: " + lettersShown(h));
-    if (h.rowText(22) != "   You got " + std::to_string(right) + " of 25 right first time!" &&
-        h.rowText(22) != "    You got " + std::to_string(right) + " of 25 right first time!") {
-      fault("the score " + h.rowText(22) + " does not count the filled segments " + marks);
+    // The whole alphabet, each letter filled or a ring; the score counts the filled ones but A.
+    int right = -1;
+    for (int place = 0; place < Crawl::kLetters; ++place) {
+      const Mark mark = markOf(h, place, kAlphabet[static_cast<std::size_t>(place)]);
+      if (mark == Mark::None) fault("the round ended without " + kAlphabet.substr(static_cast<std::size_t>(place), 1));
+      right += mark == Mark::Filled;
+    }
+    const std::string score = "You got " + std::to_string(right) + " of 25 right first time!";
+    if (h.textAt(22, 1 + (40 - static_cast<int>(score.size())) / 2, static_cast<int>(score.size())) != score) {
+      fault("the score " + h.rowText(22) + " does not count the filled segments");
     }
     ++rounds;
     letters = 1;
