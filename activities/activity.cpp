@@ -190,9 +190,13 @@ void Activity::playRounds(const std::function<bool(Activity&, int)>& ask) {
 
 void Activity::roundEnd() {
   clearQuestionArea();
-  printCentred(sv_, kScoreRow,
-               "You got " + std::to_string(right_first_time_) + " of " + std::to_string(kQuestionsPerRound) +
-                   " right first time!");
+  roundEnd(right_first_time_, kQuestionsPerRound);
+}
+
+void Activity::roundEnd(int right_first_time, int questions) {
+  printCentred(
+      sv_, kScoreRow,
+      "You got " + std::to_string(right_first_time) + " of " + std::to_string(questions) + " right first time!");
   roundTune();
   awaitPlayAgain();
 }
@@ -265,6 +269,7 @@ int Activity::awaitKey(const Answer& answer) {
       return misses;
     }
     buzz();
+    if (answer.on_miss) answer.on_miss();
     ++misses;
     if (misses == kMissesBeforeHint && !blinking) {
       if (answer.blink_while_waiting) answer.blink_while_waiting(true);

@@ -96,6 +96,9 @@ struct Answer {
   // works the answer out for the child first (the things counted one by one). Keys typed while
   // it runs are dropped.
   std::function<void()> before_hint;
+  // When set, called at each wrong key as its buzz begins, for a question that answers a miss
+  // with a movement of its own (a head that shakes); keys typed meanwhile are dropped.
+  std::function<void()> on_miss;
 };
 
 class Activity {
@@ -137,6 +140,11 @@ class Activity {
   void roundTune();
   // "Press a key to play again, or + to stop" on row 24, and a key; '+' or Esc ends the program.
   void awaitPlayAgain();
+  // The round's end of an activity that plays its own round instead of playRounds (a longer one,
+  // with no stars): "You got N of M right first time!" on row 22, the tune and the prompt to play
+  // again on row 24, over the screen as the activity left it; returns at a key, and '+' or Esc
+  // ends the program.
+  void roundEnd(int right_first_time, int questions);
 
   // The stars so far this round (for tests and for a program that shows the score itself).
   int rightFirstTime() const { return right_first_time_; }

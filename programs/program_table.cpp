@@ -1,5 +1,6 @@
 #include "programs/program_table.h"
 
+#include "crawl/crawl.h"
 #include "launcher/launcher.h"
 #include "parcel/parcel.h"
 #include "pond/pond.h"
@@ -14,7 +15,7 @@ namespace playden {
 namespace {
 const ProgramEntry* const kPrograms[] = {
     &kLauncherProgram,   &kTilehuntProgram,   &kSailreadProgram,     &kParcelPrograms[0],   &kParcelPrograms[1],
-    &kParcelPrograms[2], &kParcelPrograms[3], &kWordEditPrograms[0], &kWordEditPrograms[1], &kRacerProgram, &kScalesProgram, &kPondProgram,
+    &kParcelPrograms[2], &kParcelPrograms[3], &kWordEditPrograms[0], &kWordEditPrograms[1], &kCrawlProgram, &kRacerProgram, &kScalesProgram, &kPondProgram,
 };
 }  // namespace
 

@@ -9,7 +9,8 @@
 //     the page's marks,
 //   - a key on SAILREAD's drill to the canvas and to the screen (targets: medians of 5 ms and 20 ms),
 //   - idling while the drill waits for a key: the host's wake-ups and frames (target: none) and the
-//     CPU of all Chromium's processes (target: 1 % of one core),
+//     CPU of all Chromium's processes (target: 1 % of one core); the same while each activity of
+//     kIdleActivities waits for its first answer,
 //   - a race of RACER waiting for a key while the blue car moves on its own: the CPU (target: 1 %
 //     of one core) and the frames (target: only the blue car's, three a step).
 // Usage: node scripts/web-bench.mjs [--json]   after scripts/web-build.sh (run here when build-web/
@@ -209,6 +210,25 @@ const race = (browser, url) => atFirstFrame(browser, url, async (page) => {
   return { cpu, frames: after.frames - before.frames };
 });
 
+// The activities measured idling at their first question: the page's `?run=` and the keys that
+// pass the title.
+const kIdleActivities = [{ run: 'CRAWL1', keys: ['Space'] }];
+const idleAtFirstQuestion = (browser, url, keys) => atFirstFrame(browser, url, async (page) => {
+  await page.waitForFunction(() => playden.page.keyWaits() > 0, null, { timeout: 30000 });
+  for (const key of keys) {
+    const waits = await page.evaluate(() => playden.page.keyWaits());
+    await page.keyboard.press(key);
+    await page.waitForFunction((n) => playden.page.keyWaits() > n, waits, { timeout: 30000 });
+  }
+  await sleep(kSettleMs);
+  const before = await counters(page);
+  const cpu = await cpuPercent(kIdleMs);
+  const after = await counters(page);
+  const errors = await page.evaluate(() => playden.page.errors);
+  if (errors.length) throw new Error('the page reported: ' + errors.join('; '));
+  return { cpu, waits: after.waits - before.waits, frames: after.frames - before.frames };
+});
+
 // --- The run -------------------------------------------------------------------------------
 const buildWeb = join(top, 'build-web');
 if (!existsSync(join(buildWeb, 'playden.wasm'))) execFileSync(join(top, 'scripts/web-build.sh'), { stdio: 'inherit' });
@@ -241,6 +261,10 @@ try {
   }]));
   const keys = await drill(browser, playdenUrl + '?run=SAILREAD%201');
   const racing = await race(browser, playdenUrl + '?run=RACER');
+  const activities = [];
+  for (const { run, keys: passTitle } of kIdleActivities) {
+    activities.push({ run, ...(await idleAtFirstQuestion(browser, playdenUrl + '?run=' + encodeURIComponent(run), passTitle)) });
+  }
   result = {
     loadAverage: Math.round(loadAverage * 100) / 100,
     busy: loadAverage >= cpus().length / 2,
@@ -249,7 +273,7 @@ try {
     firstFrameSteps: steps,
     keyToCanvasMs: spread(keys.canvas),
     keyToVisibleMs: spread(keys.visible),
-    idle: { playden: keys.idle, blankCpu: await blankIdle(browser, blankUrl) },
+    idle: { playden: keys.idle, activities, blankCpu: await blankIdle(browser, blankUrl) },
     race: racing,
   };
 } finally {
@@ -270,6 +294,7 @@ result.targets = {
   idleWakeUps: { limit: 0, met: idle.playden.waits === 0 && idle.playden.frames === 0 },
   raceCpu: { limit: 1, met: result.race.cpu <= 1 },
   raceFrames: { limit: kBlueCarFramesAStep * Math.ceil(kIdleMs / kBluePaceMs), met: result.race.frames <= kBlueCarFramesAStep * Math.ceil(kIdleMs / kBluePaceMs) },
+  activitiesIdle: { limit: 1, met: idle.activities.every((a) => a.cpu <= 1 && a.waits === 0 && a.frames === 0) },
 };
 if (json) {
   console.log(JSON.stringify(result, null, 2));
@@ -293,6 +318,10 @@ if (json) {
     [`RACER's race ${kIdleMs / 1000} s: CPU, % of one core`, result.race.cpu.toFixed(2), '', '<= 1', met(result.targets.raceCpu)],
     [`RACER's race ${kIdleMs / 1000} s: frames (the blue car's)`, `${result.race.frames}`, '', `<= ${result.targets.raceFrames.limit}`,
       met(result.targets.raceFrames)]);
+  for (const a of idle.activities) {
+    rows.push([`idle ${kIdleMs / 1000} s at ${a.run}'s first question: CPU %; wake-ups, frames`,
+      `${a.cpu.toFixed(2)}; ${a.waits}, ${a.frames}`, '', '<= 1; 0, 0', met(result.targets.activitiesIdle)]);
+  }
   const kSteps = {
     html: 'the page (index.html) received', wasm: 'playden.wasm received', compiled: 'playden.wasm compiled (while it arrives)',
     script: 'playden.js run (the runtime\'s script)', instantiated: 'the package instantiated', runtime: 'the runtime started',

@@ -265,5 +265,28 @@ TEST(ActivityKit, TheRoundsTuneThenThePlayAgainPromptWhereAKeyGoesOnAndPlusLeave
   EXPECT_GE(notes_at_wait[1] - notes_at_wait[0], 6u);
 }
 
+// An activity with a round of its own: each miss calls on_miss as its buzz begins, and its round's
+// end counts its own questions over the screen it leaves.
+TEST(ActivityKit, OnMissComesWithEachBuzzAndARoundOfItsOwnEndsWithItsCount) {
+  HeadlessHost host;
+  host.keysWhenWaiting("xy7+");
+  std::vector<int> misses_at_buzz;  // buzzes sounded when on_miss was called
+  std::string score;
+  const int status = host.run({}, [&](Services& sv) {
+    Activity kit(sv);
+    Answer answer;
+    answer.key = '7';
+    answer.show = [&sv](bool shown) { drawBigGlyph(sv, kDigitX, kDigitY, shown ? '7' : ' ', kBigScale, kWhite); };
+    answer.on_miss = [&] { misses_at_buzz.push_back(countTones(host, 50)); };
+    answer.show(true);
+    EXPECT_EQ(kit.awaitKey(answer), 2);
+    kit.roundEnd(3, 25);
+  });
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(misses_at_buzz, (std::vector<int>{1, 2}));
+  EXPECT_EQ(host.rowText(22), "   You got 3 of 25 right first time!");
+  EXPECT_EQ(digitShown(host), '7') << "the round's end leaves the screen as the activity drew it";
+}
+
 }  // namespace
 }  // namespace playden::activity

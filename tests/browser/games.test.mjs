@@ -1,5 +1,5 @@
 // The games in the browser edition, from the launcher's menu and back: a TILEHUNT set, a
-// SAILREAD pass, a PARCEL1 turn, a PARCEL3 chooser step, a RACER step, and a letter with no
+// SAILREAD pass, a PARCEL1 turn, a PARCEL3 chooser step, a CRAWL1 letter, a RACER step, and a letter with no
 // program.
 import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
@@ -73,6 +73,17 @@ describe('the games from the menu and back', () => {
     await page.press('g');
     await page.waitForText(kParcelHelp);
     assert.equal(await page.textAt(16, 1, 40), second, 'the turn goes to the state chosen');
+  }));
+
+  test('a CRAWL1 letter', () => fromTheMenu('w', async (page) => {
+    await page.waitForText('Press a key to start');
+    await page.press('Space');
+    await page.waitForText('What comes next?');
+    await page.press('b');
+    // B's segment grew where the head was: bright cyan in place of the magenta face.
+    const shot = await page.canvas();
+    const at = (70 * shot.width + 54) * 4;
+    assert.deepEqual([...shot.rgba.subarray(at, at + 3)], [0x55, 0xff, 0xff]);
   }));
 
   // RACER's road sign (its letter four times the font's size) and the child's car, as

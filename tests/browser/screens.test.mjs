@@ -23,6 +23,8 @@ describe('the screens are the window\'s, pixel for pixel', () => {
     { image: 'parcel-title-2', keys: ['p'] },
     { image: 'parcel-title-3', keys: ['q'] },
     { image: 'parcel-title-4', keys: ['r'] },
+    { image: 'crawl-title', keys: ['w'] },
+    { image: 'crawl-question', keys: ['w', 'Space'] },
     { image: 'tileedit-list', query: '?run=TILEEDIT%201', lists: { 'TILE1.WRD': tileWords }, keys: ['ArrowDown', 'ArrowRight'] },
     { image: 'tileedit-editing', query: '?run=TILEEDIT%201', lists: { 'TILE1.WRD': tileWords },
       keys: ['ArrowDown', 'ArrowDown', 'Enter', 'ArrowLeft', 'o'] },

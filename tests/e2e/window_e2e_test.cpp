@@ -614,6 +614,13 @@ struct GameFromTheMenu {
   const char* prompt;  // the title's line that asks for a key
   const char* start_key;
   const char* quit_key;
+  // A question played before quitting: the words it shows, the key that answers it, and a pixel
+  // of the 320 x 200 screen that the right answer turns to a colour (a wrong key does not); none
+  // for a game played here only to its first wait.
+  const char* question = nullptr;
+  const char* answer_key = nullptr;
+  int answer_x = 0, answer_y = 0;
+  uint32_t answer_colour = 0;
 };
 const GameFromTheMenu kGamesFromTheMenu[] = {
     {"k", "TILEHUNT", "Boxes --  1", "Now, press a key to begin . . .", "space", "plus"},
@@ -624,6 +631,10 @@ const GameFromTheMenu kGamesFromTheMenu[] = {
     // The frogs' title is in large letters: its prompt stands for it. '+' is dropped while the
     // frogs leap and ends POND once the question waits.
     {"z", "POND", "Press a key to start", "Press a key to start", "space", "plus"},
+    // The caterpillar's title is in double-size letters, which the screen is not read for.
+    // B's segment grows where the head was: bright cyan in place of its magenta face.
+    {"w", "CRAWL1", "Press a key", "Press a key to start", "space", "plus", "What comes next?", "b", 54, 70,
+     kBrightCyan},
 };
 
 // A click on a letter of the menu starts its game, and a click anywhere on the title begins it,
@@ -672,6 +683,14 @@ TEST_F(WindowEndToEnd, EachGameRunsInTheLaunchersWindowAndItsQuitKeyBringsTheMen
     press(*window, game.start_key);
     ASSERT_TRUE(waitFor(*window, 320, [&](const Screen& s) { return !s.shows(kWhite, game.prompt); }))
         << "the start key did not start the game";
+    if (game.question != nullptr) {
+      const auto asked = waitFor(*window, 320, [&](const Screen& s) { return s.shows(kWhite, game.question); });
+      ASSERT_TRUE(asked) << "no question";
+      press(*window, game.answer_key);
+      ASSERT_TRUE(waitFor(*window, 320, [&](const Screen& s) {
+        return s.at(game.answer_x, game.answer_y) == game.answer_colour;
+      })) << "the answer did not show";
+    }
     // The quit key, again while the game still runs; once it has ended, no more: the menu
     // would take the key as its own.
     const auto quitting = Clock::now();

@@ -13,6 +13,7 @@
 #include "programs/program_table.h"
 #include "services/host/headless_host.h"
 #include "services/word_lists.h"
+#include "tests/crawl/crawl_player.h"
 #include "tests/parcel/parcel_player.h"
 #include "tests/support/menu.h"
 #include "tests/tilehunt/tilehunt_player.h"
@@ -182,6 +183,31 @@ TEST(Session, MenuComplaintTilehuntSailreadParcelAndTheClosingNoticeInOneRun) {
   EXPECT_EQ(parcel_outcome, "Yippee! Hooray!");
   EXPECT_TRUE(closing_shown);
   EXPECT_EQ(menus, 6);
+}
+
+// The alphabet caterpillar from its letter: W starts CRAWL1 on the launcher's console, a letter
+// grows, '+' at the next question leaves, and the menu comes back.
+TEST(Session, TheCaterpillarFromTheMenusWAndBack) {
+  HeadlessHost host;
+  host.programs = programTable();
+  int menus = 0;
+  std::string letters_before_leaving;
+  host.on_key_wait = [&](HeadlessHost& h) {
+    if (menuShows(h)) return h.type(++menus == 1 ? 'w' : '+');
+    if (h.screenHas("press a key when ready")) return h.type(' ');
+    switch (crawl_test::screenOf(h)) {
+      case crawl_test::Screen::Title: return h.type(' ');
+      case crawl_test::Screen::Question:
+        if (crawl_test::wantedLetter(h) == 'B') return h.type('b');
+        letters_before_leaving = crawl_test::lettersShown(h);
+        return h.type('+');
+      default: ADD_FAILURE() << "a key wait nobody expected: " << h.rowText(22);
+    }
+  };
+  EXPECT_EQ(host.run(*findProgram("PLAYDEN")), 0);
+  EXPECT_EQ(host.childCommands(), (std::vector<std::string>{"CRAWL1"}));
+  EXPECT_EQ(letters_before_leaving, "AB");
+  EXPECT_EQ(menus, 2);
 }
 
 }  // namespace
