@@ -1,6 +1,7 @@
 #include "programs/program_table.h"
 
 #include "launcher/launcher.h"
+#include "letters/letters.h"
 #include "parcel/parcel.h"
 #include "sailread/sailread.h"
 #include "tilehunt/tilehunt.h"
@@ -10,8 +11,9 @@ namespace playden {
 
 namespace {
 const ProgramEntry* const kPrograms[] = {
-    &kLauncherProgram,   &kTilehuntProgram,   &kSailreadProgram,     &kParcelPrograms[0],   &kParcelPrograms[1],
-    &kParcelPrograms[2], &kParcelPrograms[3], &kWordEditPrograms[0], &kWordEditPrograms[1],
+    &kLauncherProgram,    &kTilehuntProgram,    &kSailreadProgram,     &kParcelPrograms[0],   &kParcelPrograms[1],
+    &kParcelPrograms[2],  &kParcelPrograms[3],  &kWordEditPrograms[0], &kWordEditPrograms[1], &kLettersPrograms[0],
+    &kLettersPrograms[1], &kLettersPrograms[2], &kLettersPrograms[3],  &kLettersPrograms[4],  &kLettersPrograms[5],
 };
 }  // namespace
 
