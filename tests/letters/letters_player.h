@@ -44,13 +44,22 @@ inline int runLetters(HeadlessHost& host, int edition) {
 
 enum class Place { Title, Question, RoundEnd, Other };
 
-// Cheap enough for every key wait of a soak: the texts of rows 20, 22 and 24.
+// Where a line centred on the 40 columns starts.
+inline int centredColumn(std::string_view line) { return 1 + (40 - static_cast<int>(line.size())) / 2; }
+
+// Whether `line` stands centred on `row`: its first character read first, so that a soak can ask
+// at every key wait.
+inline bool centredLineShows(const HeadlessHost& host, int row, std::string_view line) {
+  const int column = centredColumn(line);
+  return host.charAt(row, column) == line[0] &&
+         host.textAt(row, column, static_cast<int>(line.size())) == std::string(line);
+}
+
 inline Place placeOf(const HeadlessHost& host) {
-  const std::string row20 = host.rowText(20), row24 = host.rowText(24);
-  if (row24.find("Press a key to start") != std::string::npos) return Place::Title;
-  if (host.rowText(22).find(" right first time!") != std::string::npos) return Place::RoundEnd;
+  if (centredLineShows(host, 24, "Press a key to start")) return Place::Title;
+  if (host.charAt(22, 4) == 'Y' && host.textAt(22, 4, 8) == "You got ") return Place::RoundEnd;
   for (const char* line : {"Press this letter!", "Which letter is missing?", "Spell the word!"}) {
-    if (row20.find(line) != std::string::npos) return Place::Question;
+    if (centredLineShows(host, 20, line)) return Place::Question;
   }
   return Place::Other;
 }
