@@ -2,8 +2,9 @@
 # Checks the Debian package that scripts/package.sh made: lintian, the menu entry and the
 # software-centre page, the files it holds against install/expected-contents.txt and the files
 # the build expects of every program it made (build-package/expected-program-files.txt: the
-# executable, its lower-case link, both manual pages), and the programs as installed, unpacked into a scratch root: --version and --help, the manual pages,
-# and the word folder that `playden` fills, which must keep a user's change across a second
+# executable, its lower-case link, both manual pages; for a private one the executable in the
+# package's own folder and its manual page), and the programs as installed, unpacked into a
+# scratch root: --version and --help, the manual pages, and the word folder that `playden` fills, which must keep a user's change across a second
 # start and a reinstall.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -19,7 +20,9 @@ lintian --fail-on error,warning "$deb"
 echo "== contents"
 dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { $1=$2=$3=$4=$5=""; sub(/^ +/, ""); sub(/^\./, ""); print }' | sort >"$scratch/contents"
 programs=build-package/programs.txt  # every program the build made, one name a line
+private=build-package/private-programs.txt  # those installed privately: "NAME manual-page"
 [ -s "$programs" ] || fail "$programs lists no program: run scripts/package.sh"
+[ -f "$private" ] || fail "$private is missing: run scripts/package.sh"
 sort install/expected-contents.txt build-package/expected-program-files.txt >"$scratch/expected"
 if ! diff -u "$scratch/expected" "$scratch/contents"; then
   fail "the package's files differ from install/expected-contents.txt and build-package/expected-program-files.txt"
@@ -28,6 +31,7 @@ fi
 root=$scratch/root
 dpkg -x "$deb" "$root"
 games=$root/usr/games
+libexec=$root/usr/libexec/playden
 share=$root/usr/share
 
 echo "== menu entry, software-centre page, icons"
@@ -47,14 +51,22 @@ done
 
 echo "== the installed programs"
 package_version=$(dpkg-deb -f "$deb" Version)
-mapfile -t names <"$programs"
+mapfile -t private_names < <(cut -d' ' -f1 "$private")
+mapfile -t private_pages < <(cut -d' ' -f2 "$private" | sort -u)
+mapfile -t names < <(grep -vxF -f <(printf '%s\n' "${private_names[@]}") "$programs")
 lower_names=("${names[@],,}")
 for program in playden playtune "${names[@]}" "${lower_names[@]}"; do
   version=$("$games/$program" --version)
   [[ $version == *"version $package_version" ]] || fail "$program --version said: $version"
   "$games/$program" --help | grep -q "usage" || fail "$program --help shows no usage"
 done
-for page in "${names[@]}" "${lower_names[@]}"; do
+for program in "${private_names[@]}"; do
+  [ ! -e "$games/$program" ] || fail "$program is private, but installed in the games folder"
+  version=$("$libexec/$program" --version)
+  [[ $version == *"version $package_version" ]] || fail "$program --version said: $version"
+  "$libexec/$program" --help | grep -q "usage" || fail "$program --help shows no usage"
+done
+for page in "${names[@]}" "${lower_names[@]}" "${private_pages[@]}"; do
   MANWIDTH=80 man -M "$share/man" 6 "$page" 2>/dev/null | grep -q "NAME" || fail "man 6 $page shows no page"
 done
 for command in "${lower_names[@]}"; do

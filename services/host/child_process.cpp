@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -30,16 +31,22 @@ std::string executableDirectory() {
   return slash == std::string::npos ? std::string{} : exe.substr(0, slash == 0 ? 1 : slash);
 }
 
+std::string childSearchPath(const std::string& program_folder, const char* path) {
+  std::string search = (path != nullptr && *path != '\0') ? path : "/usr/local/bin:/usr/bin:/bin";
+  if (program_folder.empty()) return search;
+  struct stat info {};
+  const std::string private_folder = program_folder + "/" PLAYDEN_PRIVATE_FOLDER;
+  if (stat(private_folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) search = private_folder + ":" + search;
+  return program_folder + ":" + search;
+}
+
 namespace {
 
-// The environment of a child: ours, with the program folder first on PATH and the console's
+// The environment of a child: ours, with the program folders first on PATH and the console's
 // descriptor named.
 std::vector<std::string> childEnvironment(int console_fd) {
   std::vector<std::string> env;
-  const char* path = std::getenv("PATH");
-  std::string search = executableDirectory();
-  const std::string rest = (path != nullptr && *path != '\0') ? path : "/usr/local/bin:/usr/bin:/bin";
-  search = search.empty() ? rest : search + ":" + rest;
+  const std::string search = childSearchPath(executableDirectory(), std::getenv("PATH"));
   const std::string fd_prefix = std::string(kConsoleFdVariable) + "=";
   for (char** var = environ; *var != nullptr; ++var) {
     if (std::strncmp(*var, "PATH=", 5) == 0 || std::strncmp(*var, fd_prefix.c_str(), fd_prefix.size()) == 0) {

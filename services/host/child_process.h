@@ -29,7 +29,12 @@ struct ChildRun {
 // there first.
 std::string executableDirectory();
 
-// Runs `/bin/sh -c command_line` with the folder of this program first on PATH and waits for it.
+// The PATH a child gets: the folder of this program, then the package's private folder (where
+// the programs with names too generic for the public one are installed, PLAYDEN_PRIVATE_FOLDER
+// relative to it) when there is one, then `path`, or the system's folders when that is empty.
+std::string childSearchPath(const std::string& program_folder, const char* path);
+
+// Runs `/bin/sh -c command_line` with the folders of childSearchPath() first on PATH and waits for it.
 // Returns its exit status (128 + the signal number for a child killed by a signal), or -1 with
 // `error` set when it could not be started.
 int runCommandLine(const std::string& command_line, const ChildRun& run, std::string& error);

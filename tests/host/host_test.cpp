@@ -19,6 +19,7 @@
 #include "playden_version.h"
 #include "services/charset.h"
 #include "services/clock.h"
+#include "services/host/child_process.h"
 #include "services/host/console_teletype.h"
 #include "services/host/key_map.h"
 #include "services/host/pc_keys.h"
@@ -166,6 +167,21 @@ TEST_F(RealTimeHostTest, ChildRunsInTheCurrentDirectoryWithTheProgramFolderFirst
                             "' ]; then echo same; else echo \"$PATH\"; pwd; fi";
   ASSERT_EQ(host.runChild(check), 0);
   EXPECT_EQ(rowText(console(), 1), "same") << screenText(console());
+}
+
+// An installed launcher finds its private programs (libexec/playden beside games/) after its own
+// folder and before the user's PATH; without that folder, or from a build tree, nothing is added.
+TEST(ChildSearchPath, ProgramFolderThenThePrivateFolderWhenThereIsOneThenThePath) {
+  char tmpl[] = "/tmp/playden-path-XXXXXX";
+  ASSERT_NE(mkdtemp(tmpl), nullptr);
+  const std::string root = tmpl, games = root + "/games", priv = games + "/" PLAYDEN_PRIVATE_FOLDER;
+  ASSERT_EQ(std::system(("mkdir -p '" + games + "'").c_str()), 0);
+  EXPECT_EQ(childSearchPath(games, "/bin"), games + ":/bin");
+  ASSERT_EQ(std::system(("mkdir -p '" + priv + "'").c_str()), 0);
+  EXPECT_EQ(childSearchPath(games, "/bin"), games + ":" + priv + ":/bin");
+  EXPECT_EQ(childSearchPath(games, ""), games + ":" + priv + ":/usr/local/bin:/usr/bin:/bin");
+  EXPECT_EQ(childSearchPath("", "/bin"), "/bin");
+  ASSERT_EQ(std::system(("rm -rf '" + root + "'").c_str()), 0);
 }
 
 TEST_F(RealTimeHostTest, FailedChildKeepsItsScreenUntilAKeyWhichIsUsedUp) {

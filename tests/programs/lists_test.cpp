@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cctype>
 #include <fstream>
+#include <map>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -108,16 +109,32 @@ TEST(ProgramLists, TheMenusLettersWithAProgramAreTheOnesTheNoticeTheManPageAndTh
   EXPECT_EQ(on_the_page, expected) << "web/index.html's help line";
 }
 
+// The manual page of each private program (installed where only the launcher looks, so it has
+// no page under its own name): "Q1" -> "playden-letters".
+std::map<std::string, std::string> privatePages() {
+  std::map<std::string, std::string> pages;
+  std::istringstream items(PLAYDEN_PRIVATE_PAGES);
+  for (std::string item; std::getline(items, item, ',');) {
+    pages[item.substr(0, item.find('='))] = item.substr(item.find('=') + 1);
+  }
+  return pages;
+}
+
 TEST(ProgramLists, EveryProgramHasItsManualPagesAndIsNamedInTheMenusPageAndTheReadme) {
   const std::string menu_page = readFile(kSource + "/man/playden.6");
   const std::string readme = readFile(kSource + "/README.md");
+  const std::map<std::string, std::string> private_pages = privatePages();
   for (const ProgramEntry* program : programTable()) {
     const std::string name = program->name;
-    for (const std::string& page : {name, lower(name)}) {
+    const auto private_page = private_pages.find(name);
+    const std::vector<std::string> pages = private_page != private_pages.end()
+                                               ? std::vector<std::string>{private_page->second}
+                                               : std::vector<std::string>{name, lower(name)};
+    for (const std::string& page : pages) {
       EXPECT_TRUE(std::ifstream(kSource + "/man/" + page + ".6").good()) << "no man/" << page << ".6";
     }
     EXPECT_NE(readme.find("`" + name), std::string::npos) << "README.md does not name " << name;
-    const std::string shown = manPageShown(lower(name));
+    const std::string shown = manPageShown(pages.back());
     if (shown == "playden") continue;  // the menu's own page
     EXPECT_NE(menu_page.find(".BR " + shown + " (6)"), std::string::npos)
         << "man/playden.6 does not point to " << shown << "(6), the page of " << name;
