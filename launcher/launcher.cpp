@@ -23,7 +23,7 @@ constexpr std::string_view kClosingWords[] = {
     "     O P Q R    Parcel post: count power pellets by twos or fives",
     "                and beam a parcel to a state, four editions.",
     "",
-    "  The other letters run activities that come from other packages.",
+    "     A B C D E F  Letters: find and press letters, spell words.",
     "",
     "  The word games read their words from TILE1.WRD to TILE4.WRD and",
     "  SAIL1.WRD to SAIL4.WRD in the current folder; make new ones with",
