@@ -53,6 +53,13 @@ void Letters::run() {
   loadTables();
   kit_.setAnswerKeys(edition_.ask == LettersAsk::Capital ? std::span<const uint16_t>(kCapitalKeys)
                                                          : std::span<const uint16_t>(kSmallKeys));
+  // Every question draws between the picture's top and the name's bottom, no wider than the
+  // longest name or the large letter.
+  std::size_t longest = 0;
+  for (const std::string& word : words_) longest = std::max(longest, word.size());
+  const int area_width = std::max(kLetterSidePx, static_cast<int>(longest) * kLetterPx);
+  kit_.setQuestionArea((activity::kScreenWidthPx - area_width) / 2, kPictureY, area_width,
+                       std::max(kWordY + kLetterPx, kLetterY + kLetterSidePx) - kPictureY);
   kit_.title(edition_.title, pictureOf(edition_.title_picture));
   kit_.playRounds([this](Activity& round, int question) { return askQuestion(round, question); });
 }

@@ -20,8 +20,7 @@ constexpr int kRuns = 60;               // ten runs of each edition
 constexpr int kRoundsPerRun = 17;       // 1020 rounds in all
 constexpr double kLongestRoundS = 600;  // far more than ten questions with every hint take
 
-// Not yet run: some runs still end at the time limit short of their rounds, and it takes about 30 s.
-TEST(LettersSoak, DISABLED_AThousandRoundsOfRandomKeysStayOnTheActivitysOwnScreens) {
+TEST(LettersSoak, AThousandRoundsOfRandomKeysStayOnTheActivitysOwnScreens) {
   test_support::SoakTally tally;
   const test_support::SoakResult result = test_support::soak(kRuns, 2026, [&](int run, uint32_t seed) {
     const int edition = 1 + run % 6;
@@ -38,19 +37,22 @@ TEST(LettersSoak, DISABLED_AThousandRoundsOfRandomKeysStayOnTheActivitysOwnScree
     host.on_key_wait = [&](HeadlessHost& h) {
       if (h.console().clipped_pixels != 0) fault("something was drawn outside the screen");
       switch (placeOf(h)) {
-        case Place::Title: return h.type(monkey.chance(0.5) ? keys::kSpace : monkey.anyKey());
+        case Place::Title: answer = 0; return h.type(monkey.chance(0.5) ? keys::kSpace : monkey.anyKey());
         case Place::RoundEnd:
           if (h.seconds() - round_began_s > kLongestRoundS) fault("a round took too long");
           round_began_s = h.seconds();
+          answer = 0;
           if (++rounds == kRoundsPerRun) return h.type(monkey.chance(0.5) ? keys::kPlus : keys::kEsc);
           return h.type(monkey.anyKey() == keys::kPlus ? keys::kSpace : monkey.anyKey());
         case Place::Question: {
           if (h.pixel(activity::kScreenWidthPx / 2 - 73, 0) != activity::kWhite) fault("no stars on row 1");
-          // The answer read off the screen, or, while the hint shows it in its place, as last read.
-          if (const uint16_t shown = answerShown(h, edition); shown != 0) answer = shown;
-          if (answer != 0 && monkey.chance(0.4)) return h.type(answer);
+          // The answer is read off the screen at the first wait for it, before any hint: a hint
+          // shows the letter in its place, and then a spelt word seems to want its next letter.
+          if (answer == 0) answer = answerShown(h, edition);
           uint16_t key = monkey.anyKey();
           while (key == keys::kPlus || key == keys::kEsc) key = monkey.anyKey();
+          if (answer != 0 && monkey.chance(0.4)) key = answer;
+          if (answer != 0 && activity::keyAnswers(key, answer)) answer = 0;  // the next one is read afresh
           return h.type(key);
         }
         case Place::Other: return fault("waits for a key on a screen of no activity's");
