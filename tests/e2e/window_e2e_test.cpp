@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -315,6 +316,19 @@ class Screen {
     return text;
   }
 
+  // A character of the PC font drawn `scale` times its size from pixel (x, y), read from the
+  // middle of each of its blocks; '?' where none is.
+  char bigCharAt(int x, int y, int scale, uint32_t foreground) const {
+    uint64_t bits = 0;
+    for (int row = 0; row < kCellSize; ++row) {
+      for (int col = 0; col < kCellSize; ++col) {
+        bits = (bits << 1) | (at(x + col * scale + scale / 2, y + row * scale + scale / 2) == foreground ? 1 : 0);
+      }
+    }
+    const auto it = glyphIndex().find(bits);
+    return it == glyphIndex().end() ? '?' : it->second;
+  }
+
   bool shows(uint32_t foreground, const std::string& text) const {
     for (int r = 1; r <= kTextRows; ++r) {
       if (row(r, foreground).find(text) != std::string::npos) return true;
@@ -605,7 +619,8 @@ int loudSamples(const std::string& audio_file) {
 // Each game from its menu letter: its title in the launcher's window (no window of its own), the
 // key that starts it, and the key that quits it where it waits for an answer. A quit key typed
 // while a game shows something (a preview, a blinking marker) is dropped, so it is typed again
-// until the menu is back.
+// until the menu is back. An activity's title names it in large letters, so its prompt stands
+// for both; its first question is answered before it quits.
 struct GameFromTheMenu {
   const char* letter;
   const char* program;
@@ -613,13 +628,18 @@ struct GameFromTheMenu {
   const char* prompt;  // the title's line that asks for a key
   const char* start_key;
   const char* quit_key;
+  const char* question = nullptr;  // an activity's question line, under a large letter to press
 };
+// Q1's large letter, and the middle of the first of the round's stars, white once it is filled.
+constexpr int kBigLetterX = 128, kBigLetterY = 56, kBigLetterScale = 8;
+constexpr int kFirstStarMiddleX = 87, kFirstStarMiddleY = 3;
 const GameFromTheMenu kGamesFromTheMenu[] = {
     {"k", "TILEHUNT", "Boxes --  1", "Now, press a key to begin . . .", "space", "plus"},
     // Esc starts the reading drill like any key, and quits it at a word.
     {"g", "SAILREAD", "ZORID  1", "Now, press a key to begin . . .", "Escape", "Escape"},
     // '+' starts the parcel game like any key, and quits it in its main loop.
     {"o", "PARCEL1", "PARCEL -- 1", "Press any key to start!", "plus", "plus"},
+    {"a", "Q1", "Press a key to start", "Press a key to start", "space", "Escape", "Press this letter!"},
 };
 
 // A click on a letter of the menu starts its game, and a click anywhere on the title begins it,
@@ -668,6 +688,20 @@ TEST_F(WindowEndToEnd, EachGameRunsInTheLaunchersWindowAndItsQuitKeyBringsTheMen
     press(*window, game.start_key);
     ASSERT_TRUE(waitFor(*window, 320, [&](const Screen& s) { return !s.shows(kWhite, game.prompt); }))
         << "the start key did not start the game";
+    if (game.question != nullptr) {
+      const auto question = waitFor(*window, 320, [&](const Screen& s) {
+        return s.shows(kWhite, game.question) &&
+               std::isupper(s.bigCharAt(kBigLetterX, kBigLetterY, kBigLetterScale, kWhite));
+      });
+      ASSERT_TRUE(question) << "no question";
+      // Answered in small letters: either case is right.
+      const char letter =
+          static_cast<char>(std::tolower(question->bigCharAt(kBigLetterX, kBigLetterY, kBigLetterScale, kWhite)));
+      press(*window, std::string(1, letter));
+      EXPECT_TRUE(
+          waitFor(*window, 320, [](const Screen& s) { return s.at(kFirstStarMiddleX, kFirstStarMiddleY) == kWhite; }))
+          << "the answer " << letter << " did not fill the first star";
+    }
     // The quit key, again while the game still runs; once it has ended, no more: the menu
     // would take the key as its own.
     const auto quitting = Clock::now();
