@@ -120,6 +120,29 @@ function screenReader(glyphIndex) {
       return text;
     },
     rowText(row) { return this.textAt(row, 1, document.getElementById('screen').width / 8).replace(/ +$/, ''); },
+    // A character drawn `scale` times its size from pixel (x, y), read from the middle of each
+    // of its blocks: ' ' for one colour, '\x01' for no character.
+    bigCharAt(x, y, scale) {
+      canvas = document.getElementById('screen');
+      const image = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+      const colourAt = (row, col) => {
+        const at = ((y + row * scale + (scale >> 1)) * canvas.width + x + col * scale + (scale >> 1)) * 4;
+        return (image[at] << 16) | (image[at + 1] << 8) | image[at + 2];
+      };
+      const colours = new Set();
+      for (let row = 0; row < 8; row++) for (let col = 0; col < 8; col++) colours.add(colourAt(row, col));
+      if (colours.size === 1) return ' ';
+      for (const ink of colours) {
+        let key = '';
+        for (let row = 0; row < 8; row++) {
+          let bits = 0;
+          for (let col = 0; col < 8; col++) if (colourAt(row, col) === ink) bits |= 0x80 >> col;
+          key += hex(bits);
+        }
+        if (key in glyphIndex) return String.fromCharCode(glyphIndex[key]);
+      }
+      return '\x01';
+    },
     text() { return Array.from({ length: 25 }, (_, r) => this.rowText(r + 1)).join('\n'); },
     has(wanted) { return this.text().includes(wanted); },
   };
