@@ -83,11 +83,21 @@ std::vector<int16_t> makePicture(int width_px, int height_px, ColourOf colour_of
 // --- Drawing --------------------------------------------------------------------------------
 
 void drawBigGlyph(Services& sv, int x, int y, uint8_t ch, int scale, int colour) {
-  const int side = 8 * scale;
-  const auto picture = makePicture(side, side, [&](int px, int py) {
-    return (kPcFont8x8[ch][py / scale] & (0x80 >> (px / scale))) != 0 ? colour : kBlack;
-  });
-  sv.putPicture(x, y, picture, PutMode::Copy);
+  // Drawn as runs of one colour along each row of the glyph, each run a line `scale` times over:
+  // a handful of lines where a picture of the whole square would be built and read pixel by pixel.
+  for (int row = 0; row < 8; ++row) {
+    const uint8_t bits = kPcFont8x8[ch][row];
+    for (int start = 0; start < 8;) {
+      const bool lit = (bits & (0x80 >> start)) != 0;
+      int end = start + 1;
+      while (end < 8 && ((bits & (0x80 >> end)) != 0) == lit) ++end;
+      for (int line = 0; line < scale; ++line) {
+        const int line_y = y + row * scale + line;
+        sv.drawLine(x + start * scale, line_y, x + end * scale - 1, line_y, lit ? colour : kBlack);
+      }
+      start = end;
+    }
+  }
 }
 
 void drawBigText(Services& sv, int x, int y, std::string_view text, int scale, int colour) {
@@ -98,14 +108,8 @@ void drawBigText(Services& sv, int x, int y, std::string_view text, int scale, i
 }
 
 void fillBox(Services& sv, int x, int y, int width_px, int height_px, int colour) {
-  if (width_px <= 0 || height_px <= 0) return;
-  // Every byte of a box of one colour is that colour four times: made at once, as an activity
-  // clears most of the screen at every question.
-  std::vector<int16_t> picture(static_cast<std::size_t>(pictureWords(width_px, height_px)),
-                               static_cast<int16_t>((colour & 3) * 0x5555));
-  picture[0] = static_cast<int16_t>(width_px * 2);
-  picture[1] = static_cast<int16_t>(height_px);
-  sv.putPicture(x, y, picture, PutMode::Copy);
+  if (width_px <= 0) return;
+  for (int line = 0; line < height_px; ++line) sv.drawLine(x, y + line, x + width_px - 1, y + line, colour);
 }
 
 void frameBox(Services& sv, int x, int y, int width_px, int height_px, int colour) {
@@ -189,7 +193,7 @@ void Activity::playRounds(const std::function<bool(Activity&, int)>& ask) {
 }
 
 void Activity::roundEnd() {
-  clearQuestionArea();
+  clearBelowStars();
   roundEnd(right_first_time_, kQuestionsPerRound);
 }
 
@@ -226,7 +230,17 @@ void Activity::drawStar(int question, Star star) {
   sv_.putPicture(kFirstStarX + kStarStepPx * question, (kStarsRow - 1) * 8, picture, PutMode::Copy);
 }
 
+void Activity::setQuestionArea(int x, int y, int width_px, int height_px) {
+  area_x_ = x, area_y_ = y, area_width_px_ = width_px, area_height_px_ = height_px;
+}
+
 void Activity::clearQuestionArea() {
+  // Only the box questions draw in: a round of ten blanks far fewer pixels than ten whole screens.
+  fillBox(sv_, area_x_, area_y_, area_width_px_, area_height_px_, kBlack);
+  sv_.clearTouchAreas();
+}
+
+void Activity::clearBelowStars() {
   fillBox(sv_, 0, kQuestionTopPx, kScreenWidthPx, kScreenHeightPx - kQuestionTopPx, kBlack);
   sv_.clearTouchAreas();
 }
@@ -245,6 +259,9 @@ int Activity::awaitKey(const Answer& answer) {
   int misses = 0;
   bool blinking = false;  // the hint, after the second miss
   bool on = true;
+  // The blink keeps its own time: a half ends when its ticks are over, however many keys came
+  // meanwhile, so a child pressing wrong keys fast still sees the hint come and go.
+  uint32_t turn_at = sv_.tickCount() + kBlinkTicks;
   for (;;) {
     const std::function<void(bool)>* blink = blinking                     ? &answer.show
                                              : answer.blink_while_waiting ? &answer.blink_while_waiting
@@ -255,13 +272,13 @@ int Activity::awaitKey(const Answer& answer) {
     } else {
       // Blinks while it waits: reading the tick counter makes an empty key poll sleep until the
       // next tick, so the wait wakes once a tick and no more.
-      (*blink)(on);
-      const uint32_t turn_at = sv_.tickCount() + kBlinkTicks;
-      while (key == keys::kNone && sv_.tickCount() < turn_at) key = sv_.readKey();
-      if (key == keys::kNone) {
+      if (sv_.tickCount() >= turn_at) {
         on = !on;
-        continue;
+        turn_at = sv_.tickCount() + kBlinkTicks;
       }
+      (*blink)(on);
+      while (key == keys::kNone && sv_.tickCount() < turn_at) key = sv_.readKey();
+      if (key == keys::kNone) continue;
     }
     if (isLeaveKey(key)) leave();
     if (keyAnswers(key, answer.key) || (answer.also_key != 0 && key == answer.also_key)) {
@@ -271,17 +288,21 @@ int Activity::awaitKey(const Answer& answer) {
     buzz();
     if (answer.on_miss) answer.on_miss();
     ++misses;
+    // Keys typed while the buzz sounded are dropped.
+    pause(static_cast<int>(kBuzzTicks) - 1);
     if (misses == kMissesBeforeHint && !blinking) {
       if (answer.blink_while_waiting) answer.blink_while_waiting(true);
-      if (answer.before_hint) answer.before_hint();
+      if (answer.before_hint) {
+        answer.before_hint();
+        sv_.flushKeyboard();  // keys typed while the question worked the answer out
+      }
       blinking = true;
       on = true;
+      turn_at = sv_.tickCount() + kBlinkTicks;
       if (answer.touch_width > 0) {
         sv_.touchPixels(answer.touch_x, answer.touch_y, answer.touch_width, answer.touch_height, answer.key);
       }
     }
-    // Keys typed while the buzz sounded are dropped.
-    pause(static_cast<int>(kBuzzTicks) - 1);
   }
 }
 

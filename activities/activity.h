@@ -117,8 +117,13 @@ class Activity {
   // the round's end. Never returns.
   [[noreturn]] void playRounds(const std::function<bool(Activity&, int question)>& ask);
 
+  // The box every question draws in (pixels), apart from lines printed whole with printCentred,
+  // which blank their own rows: between two questions only that box is blanked, and the round's
+  // start and end blank everything below the stars. Unset: everything below the stars.
+  void setQuestionArea(int x, int y, int width_px, int height_px);
+
   // --- Within a question --------------------------------------------------------------------
-  // Blanks the screen below the stars.
+  // Blanks the question area.
   void clearQuestionArea();
   // The answer: awaitKey(), then celebrate(). True when it was right at the first try.
   bool ask(const Answer& answer);
@@ -160,8 +165,12 @@ class Activity {
   bool isLeaveKey(uint16_t key) const;
   void offerAnswerKeys();
 
+  void clearBelowStars();
+
   Services& sv_;
   std::span<const uint16_t> answer_keys_;
+  int area_x_ = 0, area_y_ = kQuestionTopPx;
+  int area_width_px_ = kScreenWidthPx, area_height_px_ = kScreenHeightPx - kQuestionTopPx;
   int right_first_time_ = 0;
 };
 

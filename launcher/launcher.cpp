@@ -15,7 +15,7 @@ constexpr std::string_view kClosingWords[] = {
     "                P L A Y D E N   -   learning games at home",
     "",
     "  Thank you for playing!  Each letter on the menu starts a game:",
-    "",
+    "     A B C D E F  Letters: find and press letters, spell words.",
     "     G H I J    Word reading: read words and earn pictures.",
     "     K L M N    Word boxes: find the word behind a numbered box.",
     "     O P Q R    Parcel post: count pellets and beam a parcel.",

@@ -2,6 +2,7 @@
 
 #include "crawl/crawl.h"
 #include "launcher/launcher.h"
+#include "letters/letters.h"
 #include "parcel/parcel.h"
 #include "pond/pond.h"
 #include "racer/racer.h"
@@ -14,8 +15,10 @@ namespace playden {
 
 namespace {
 const ProgramEntry* const kPrograms[] = {
-    &kLauncherProgram,   &kTilehuntProgram,   &kSailreadProgram,     &kParcelPrograms[0],   &kParcelPrograms[1],
-    &kParcelPrograms[2], &kParcelPrograms[3], &kWordEditPrograms[0], &kWordEditPrograms[1], &kCrawlProgram, &kRacerProgram, &kScalesProgram, &kPondProgram,
+    &kLauncherProgram,    &kTilehuntProgram,    &kSailreadProgram,     &kParcelPrograms[0],   &kParcelPrograms[1],
+    &kParcelPrograms[2],  &kParcelPrograms[3],  &kWordEditPrograms[0], &kWordEditPrograms[1], &kLettersPrograms[0],
+    &kLettersPrograms[1], &kLettersPrograms[2], &kLettersPrograms[3],  &kLettersPrograms[4],  &kLettersPrograms[5],
+    &kCrawlProgram, &kRacerProgram, &kScalesProgram, &kPondProgram,
 };
 }  // namespace
 

@@ -113,13 +113,14 @@ static_assert(kAtomicField<Console::Cell>);
 // the window's thread, or the launcher's window while a child draws, reads it to show it. So
 // every write to it, and every read from a thread that does not draw, is atomic. Relaxed is
 // enough: a frame read half way through a change is drawn again, since the change ends by moving
-// screen_seq on. The drawing thread may read what it drew itself plainly.
+// screen_seq on. The drawing thread may read what it drew itself plainly. Inlined even in an
+// unoptimised build: every pixel drawn passes here.
 template <typename T>
-void videoStore(T& field, T value) {
+[[gnu::always_inline]] inline void videoStore(T& field, T value) {
   atomicStore(field, value, FieldOrder::Relaxed);
 }
 template <typename T>
-T videoLoad(const T& field) {
+[[gnu::always_inline]] inline T videoLoad(const T& field) {
   return atomicLoad(field, FieldOrder::Relaxed);
 }
 

@@ -1,4 +1,5 @@
 // Picture arrays and lines on the graphics screen.
+#include <algorithm>
 #include <cstdlib>
 
 #include "services/console.h"
@@ -47,10 +48,19 @@ void Services::drawLine(int x1, int y1, int x2, int y2, int colour) {
     std::swap(x1, x2);
     std::swap(y1, y2);
   }
+  const auto c = static_cast<uint8_t>(colour & 3);
+  if (y1 == y2) {
+    // A row, the stroke boxes are filled with: straight along it, the same pixels as stepping.
+    const bool row_shown = y1 >= 0 && y1 < kScreenHeight;
+    const int from = row_shown ? std::max(x1, 0) : x2 + 1, to = row_shown ? std::min(x2, kScreenWidth - 1) : x2;
+    for (int x = from; x <= to; ++x) videoStore(console_.pixels[y1][x], c);
+    console_.clipped_pixels += static_cast<uint32_t>((x2 - x1 + 1) - std::max(0, to - from + 1));
+    touchScreen();
+    return;
+  }
   const int dx = std::abs(x2 - x1), sx = x1 < x2 ? 1 : -1;
   const int dy = -std::abs(y2 - y1), sy = y1 < y2 ? 1 : -1;
   int err = dx + dy;
-  const auto c = static_cast<uint8_t>(colour & 3);
   for (;;) {
     if (x1 >= 0 && x1 < kScreenWidth && y1 >= 0 && y1 < kScreenHeight) {
       videoStore(console_.pixels[y1][x1], c);

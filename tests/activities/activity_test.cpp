@@ -176,6 +176,26 @@ TEST(ActivityKit, AQuestionsOwnHintRunsOnceAtTheSecondMissBeforeTheAnswerBlinksA
   EXPECT_GE(std::count(shown_after_hint.begin(), shown_after_hint.end(), '7'), 5);
 }
 
+// A child who goes on pressing wrong keys, each as soon as the buzz before it is over, still sees
+// the hint come and go: the blink keeps its own time whatever keys come.
+TEST(ActivityKit, TheHintBlinksOnWhileWrongKeysComeAsFastAsTheBuzzAllows) {
+  HeadlessHost host;
+  std::vector<char> hint_shows;
+  int misses = 0;
+  host.on_key_wait = [&](HeadlessHost& h) {
+    const Screen screen = screenOf(h);
+    if (screen == Screen::Title) return h.type(' ');
+    if (screen != Screen::Question || misses == 12) return h.type(keys::kEsc);
+    if (misses >= 2) hint_shows.push_back(digitShown(h));
+    ++misses;
+    h.type('x');
+  };
+  EXPECT_EQ(host.run({}, digitsActivity), 0);
+  ASSERT_EQ(hint_shows.size(), 10u);
+  EXPECT_GE(std::count(hint_shows.begin(), hint_shows.end(), '0'), 3);
+  EXPECT_GE(std::count(hint_shows.begin(), hint_shows.end(), ' '), 3);
+}
+
 TEST(ActivityKit, PlusOrEscAtTheTitleAQuestionOrTheRoundsEndLeavesWithStatusZero) {
   for (const uint16_t leave : {keys::kPlus, keys::kEsc}) {
     for (const Screen where : {Screen::Title, Screen::Question, Screen::RoundEnd}) {

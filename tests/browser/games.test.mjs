@@ -1,6 +1,6 @@
 // The games in the browser edition, from the launcher's menu and back: a TILEHUNT set, a
-// SAILREAD pass, a PARCEL1 turn, a PARCEL3 chooser step, a CRAWL1 letter, a RACER step, and a letter with no
-// program.
+// SAILREAD pass, a PARCEL1 turn, a PARCEL3 chooser step, a question of small letters (Q2), a
+// CRAWL1 letter, a RACER step, and a letter with no program.
 import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 
@@ -73,6 +73,23 @@ describe('the games from the menu and back', () => {
     await page.press('g');
     await page.waitForText(kParcelHelp);
     assert.equal(await page.textAt(16, 1, 40), second, 'the turn goes to the state chosen');
+  }));
+
+  test('a question of Q2, small letters', () => fromTheMenu('b', async (page) => {
+    await page.waitForText('Press a key to start');
+    await page.press('Space');
+    await page.waitForText('Press this letter!');
+    // The letter, eight times the font's size in the middle of the screen.
+    const letter = await page.page.evaluate(() => window.playdenScreen.bigCharAt(128, 56, 8));
+    assert.match(letter, /^[a-z]$/);
+    // Answered with its capital: either case is right. The first star fills.
+    await page.press(letter.toUpperCase());
+    await page.page.waitForFunction(() => {
+      const canvas = document.getElementById('screen');
+      const [r, g, b] = canvas.getContext('2d').getImageData(87, 3, 1, 1).data;
+      return r > 200 && g > 200 && b > 200;
+    }, null, { timeout: kDeadlineMs });
+    assert.equal(await page.textAt(20, 1, 40), '           Press this letter!           ');
   }));
 
   test('a CRAWL1 letter', () => fromTheMenu('w', async (page) => {

@@ -120,6 +120,29 @@ function screenReader(glyphIndex) {
       return text;
     },
     rowText(row) { return this.textAt(row, 1, document.getElementById('screen').width / 8).replace(/ +$/, ''); },
+    // A character drawn `scale` times its size from pixel (x, y), read from the middle of each
+    // of its blocks: ' ' for one colour, '\x01' for no character.
+    bigCharAt(x, y, scale) {
+      canvas = document.getElementById('screen');
+      const image = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+      const colourAt = (row, col) => {
+        const at = ((y + row * scale + (scale >> 1)) * canvas.width + x + col * scale + (scale >> 1)) * 4;
+        return (image[at] << 16) | (image[at + 1] << 8) | image[at + 2];
+      };
+      const colours = new Set();
+      for (let row = 0; row < 8; row++) for (let col = 0; col < 8; col++) colours.add(colourAt(row, col));
+      if (colours.size === 1) return ' ';
+      for (const ink of colours) {
+        let key = '';
+        for (let row = 0; row < 8; row++) {
+          let bits = 0;
+          for (let col = 0; col < 8; col++) if (colourAt(row, col) === ink) bits |= 0x80 >> col;
+          key += hex(bits);
+        }
+        if (key in glyphIndex) return String.fromCharCode(glyphIndex[key]);
+      }
+      return '\x01';
+    },
     text() { return Array.from({ length: 25 }, (_, r) => this.rowText(r + 1)).join('\n'); },
     has(wanted) { return this.text().includes(wanted); },
   };
@@ -207,22 +230,11 @@ class PlaydenPage {
     return { ...shot, rgba: Buffer.from(shot.rgba, 'base64') };
   }
 
-  // The character of the PC font drawn `scale` times its size in white with its top left at
-  // (x, y) of the canvas (the activities' large letters), read from the middle of each of its
-  // scaled cells; '' where none stands.
+  // The character of the PC font drawn `scale` times its size with its top left at (x, y) of the
+  // canvas (the activities' large letters); '' where none stands.
   async bigCharAt(x, y, scale) {
-    const shot = await this.canvas();
-    let key = '';
-    for (let row = 0; row < 8; row++) {
-      let bits = 0;
-      for (let column = 0; column < 8; column++) {
-        const at = ((y + row * scale + (scale >> 1)) * shot.width + x + column * scale + (scale >> 1)) * 4;
-        if (shot.rgba[at] === 255 && shot.rgba[at + 1] === 255 && shot.rgba[at + 2] === 255) bits |= 0x80 >> column;
-      }
-      key += bits.toString(16).toUpperCase().padStart(2, '0');
-    }
-    const ch = pcFont()[key];
-    return ch > 32 && ch < 127 ? String.fromCharCode(ch) : '';
+    const ch = await this.page.evaluate(([cx, cy, s]) => window.playdenScreen.bigCharAt(cx, cy, s), [x, y, scale]);
+    return ch === ' ' || ch === '\x01' ? '' : ch;
   }
 
   // The colour of a pixel of the canvas, as 0xRRGGBB.

@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -316,6 +317,19 @@ class Screen {
     return text;
   }
 
+  // A character of the PC font drawn `scale` times its size from pixel (x, y), read from the
+  // middle of each of its blocks; '?' where none is.
+  char bigCharAt(int x, int y, int scale, uint32_t foreground) const {
+    uint64_t bits = 0;
+    for (int row = 0; row < kCellSize; ++row) {
+      for (int col = 0; col < kCellSize; ++col) {
+        bits = (bits << 1) | (at(x + col * scale + scale / 2, y + row * scale + scale / 2) == foreground ? 1 : 0);
+      }
+    }
+    const auto it = glyphIndex().find(bits);
+    return it == glyphIndex().end() ? '?' : it->second;
+  }
+
   bool shows(uint32_t foreground, const std::string& text) const {
     for (int r = 1; r <= kTextRows; ++r) {
       if (row(r, foreground).find(text) != std::string::npos) return true;
@@ -606,7 +620,8 @@ int loudSamples(const std::string& audio_file) {
 // Each game from its menu letter: its title in the launcher's window (no window of its own), the
 // key that starts it, and the key that quits it where it waits for an answer. A quit key typed
 // while a game shows something (a preview, a blinking marker) is dropped, so it is typed again
-// until the menu is back.
+// until the menu is back. An activity's title names it in large letters, so its prompt stands
+// for both; its first question is answered before it quits.
 struct GameFromTheMenu {
   const char* letter;
   const char* program;
@@ -615,13 +630,17 @@ struct GameFromTheMenu {
   const char* start_key;
   const char* quit_key;
   // A question played before quitting: the words it shows, the key that answers it, and a pixel
-  // of the 320 x 200 screen that the right answer turns to a colour (a wrong key does not); none
-  // for a game played here only to its first wait.
+  // of the 320 x 200 screen that the right answer turns to a colour (a wrong key does not); with
+  // no key, the large letter in the screen's middle is pressed in small letters and the first
+  // star must fill; none for a game played here only to its first wait.
   const char* question = nullptr;
   const char* answer_key = nullptr;
   int answer_x = 0, answer_y = 0;
   uint32_t answer_colour = 0;
 };
+// Q1's large letter, and the middle of the first of the round's stars, white once it is filled.
+constexpr int kBigLetterX = 128, kBigLetterY = 56, kBigLetterScale = 8;
+constexpr int kFirstStarMiddleX = 87, kFirstStarMiddleY = 3;
 const GameFromTheMenu kGamesFromTheMenu[] = {
     {"k", "TILEHUNT", "Boxes --  1", "Now, press a key to begin . . .", "space", "plus"},
     // Esc starts the reading drill like any key, and quits it at a word.
@@ -635,6 +654,7 @@ const GameFromTheMenu kGamesFromTheMenu[] = {
     // B's segment grows where the head was: bright cyan in place of its magenta face.
     {"w", "CRAWL1", "Press a key", "Press a key to start", "space", "plus", "What comes next?", "b", 54, 70,
      kBrightCyan},
+    {"a", "Q1", "Press a key to start", "Press a key to start", "space", "Escape", "Press this letter!"},
 };
 
 // A click on a letter of the menu starts its game, and a click anywhere on the title begins it,
@@ -684,12 +704,27 @@ TEST_F(WindowEndToEnd, EachGameRunsInTheLaunchersWindowAndItsQuitKeyBringsTheMen
     ASSERT_TRUE(waitFor(*window, 320, [&](const Screen& s) { return !s.shows(kWhite, game.prompt); }))
         << "the start key did not start the game";
     if (game.question != nullptr) {
-      const auto asked = waitFor(*window, 320, [&](const Screen& s) { return s.shows(kWhite, game.question); });
-      ASSERT_TRUE(asked) << "no question";
-      press(*window, game.answer_key);
-      ASSERT_TRUE(waitFor(*window, 320, [&](const Screen& s) {
-        return s.at(game.answer_x, game.answer_y) == game.answer_colour;
-      })) << "the answer did not show";
+      if (game.answer_key != nullptr) {
+        const auto asked = waitFor(*window, 320, [&](const Screen& s) { return s.shows(kWhite, game.question); });
+        ASSERT_TRUE(asked) << "no question";
+        press(*window, game.answer_key);
+        ASSERT_TRUE(waitFor(*window, 320, [&](const Screen& s) {
+          return s.at(game.answer_x, game.answer_y) == game.answer_colour;
+        })) << "the answer did not show";
+      } else {
+        const auto question = waitFor(*window, 320, [&](const Screen& s) {
+          return s.shows(kWhite, game.question) &&
+                 std::isupper(s.bigCharAt(kBigLetterX, kBigLetterY, kBigLetterScale, kWhite));
+        });
+        ASSERT_TRUE(question) << "no question";
+        // Answered in small letters: either case is right.
+        const char letter =
+            static_cast<char>(std::tolower(question->bigCharAt(kBigLetterX, kBigLetterY, kBigLetterScale, kWhite)));
+        press(*window, std::string(1, letter));
+        EXPECT_TRUE(
+            waitFor(*window, 320, [](const Screen& s) { return s.at(kFirstStarMiddleX, kFirstStarMiddleY) == kWhite; }))
+            << "the answer " << letter << " did not fill the first star";
+      }
     }
     // The quit key, again while the game still runs; once it has ended, no more: the menu
     // would take the key as its own.
@@ -707,19 +742,11 @@ TEST_F(WindowEndToEnd, EachGameRunsInTheLaunchersWindowAndItsQuitKeyBringsTheMen
   std::remove(audio_file.c_str());
 }
 
-// The letter or digit on RACER's road sign, read from the middle of each 4 x 4 cell of its large
-// glyph; 0 while the sign shows none.
+// The letter or digit on RACER's road sign (its large glyph, four times the font's size); 0 while
+// the sign shows none.
 char raceSign(const Screen& s) {
-  uint8_t rows[8] = {};
-  for (int y = 0; y < 8; ++y) {
-    for (int x = 0; x < 8; ++x) {
-      if (s.at(Racer::kGlyphX + 4 * x + 2, Racer::kGlyphY + 4 * y + 2) == kWhite) rows[y] |= 0x80 >> x;
-    }
-  }
-  for (const char ch : std::string("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789")) {
-    if (std::equal(rows, rows + 8, kPcFont8x8[static_cast<uint8_t>(ch)])) return ch;
-  }
-  return 0;
+  const char ch = s.bigCharAt(Racer::kGlyphX, Racer::kGlyphY, 4, kWhite);
+  return std::isalnum(static_cast<unsigned char>(ch)) ? ch : 0;
 }
 
 // Whether the child's magenta car stands at `step`: its body's left end, two pixels into the

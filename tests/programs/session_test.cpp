@@ -1,7 +1,8 @@
 // A whole session of the package on the headless host, in virtual time: the launcher runs each
 // child from the program table in the same process and on the same console, as the window runs
 // them, so one test plays the menu, the command interpreter's complaint at a letter with no
-// program, a game of TILEHUNT, a game of SAILREAD, a turn of PARCEL1 and the closing notice.
+// program, a game of TILEHUNT, a game of SAILREAD, a turn of PARCEL1 and the closing notice; and a
+// round of the letters activity from the menu's letter A and back.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include "services/host/headless_host.h"
 #include "services/word_lists.h"
 #include "tests/crawl/crawl_player.h"
+#include "tests/letters/letters_player.h"
 #include "tests/parcel/parcel_player.h"
 #include "tests/support/menu.h"
 #include "tests/tilehunt/tilehunt_player.h"
@@ -208,6 +210,58 @@ TEST(Session, TheCaterpillarFromTheMenusWAndBack) {
   EXPECT_EQ(host.childCommands(), (std::vector<std::string>{"CRAWL1"}));
   EXPECT_EQ(letters_before_leaving, "AB");
   EXPECT_EQ(menus, 2);
+}
+
+// Letter A starts Q1, the letters activity's first edition: its title, a round played through
+// with a miss and its hint at the first question, '+' at the round's end, and the menu is back;
+// then the closing notice.
+TEST(Session, LetterAPlaysARoundOfBigLettersAndPlusBringsTheMenuBack) {
+  HeadlessHost host;
+  host.programs = programTable();
+  enum class Step { Menu, Letters, Back, Done } step = Step::Menu;
+  bool title_shown = false;
+  int answered = 0, misses = 0;
+  std::string score;
+  host.on_key_wait = [&](HeadlessHost& h) {
+    if (menuShows(h)) {
+      if (step == Step::Menu) {
+        step = Step::Letters;
+        return h.type('a');
+      }
+      step = Step::Back;
+      return h.type('+');
+    }
+    if (step == Step::Back) {
+      step = Step::Done;
+      return h.type(' ');  // the closing notice
+    }
+    switch (letters_test::placeOf(h)) {
+      case letters_test::Place::Title:
+        title_shown = test_support::findBigText(h, "BIG LETTERS", activity::kTitleScale).found();
+        return h.type(' ');
+      case letters_test::Place::Question:
+        if (answered == 0 && misses < 2) {
+          ++misses;
+          return h.type('#');
+        }
+        if (const uint16_t answer = letters_test::answerShown(h, 1); answer != 0) {
+          ++answered;
+          return h.type(answer);
+        }
+        return;  // the hint blinks away: the next wait shows it
+      case letters_test::Place::RoundEnd: score = h.rowText(22); return h.type('+');
+      case letters_test::Place::Other: break;
+    }
+    ADD_FAILURE() << "a key wait nobody expected at " << h.seconds() << " s: " << h.rowText(1);
+  };
+  host.stop_when_waiting_for_key = false;  // the hint's blank half passes untyped
+  host.time_limit_seconds = 600;
+  EXPECT_EQ(host.run(*findProgram("PLAYDEN")), 0);
+  EXPECT_EQ(step, Step::Done);
+  EXPECT_EQ(host.childCommands(), std::vector<std::string>{"Q1"});
+  EXPECT_TRUE(title_shown);
+  EXPECT_EQ(answered, 10);
+  EXPECT_EQ(score, "   You got 9 of 10 right first time!");
 }
 
 }  // namespace

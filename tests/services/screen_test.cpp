@@ -85,7 +85,7 @@ TEST(Pictures, CopyErasesTheRectangleAndXorTwiceRestores) {
 TEST(Lines, ALineDrawnTwiceCoversTheSamePixelsAndColourZeroRemovesExactlyIt) {
   const struct {
     int x1, y1, x2, y2;
-  } lines[] = {{0, 0, 319, 199}, {300, 10, 5, 190}, {17, 50, 17, 3}, {40, 40, 90, 41}, {7, 7, 7, 7}};
+  } lines[] = {{0, 0, 319, 199}, {300, 10, 5, 190}, {17, 50, 17, 3}, {40, 40, 90, 41}, {7, 7, 7, 7}, {90, 60, 40, 60}};
   for (const auto& l : lines) {
     HeadlessHost host;
     const auto& pixels = host.console().pixels;
@@ -125,12 +125,25 @@ TEST(Pictures, WhatFallsOutsideTheScreenIsClippedAndCounted) {
     EXPECT_EQ(host.console().clipped_pixels, c.clipped) << c.x << "," << c.y;
     EXPECT_EQ(drawn, c.on_screen) << c.x << "," << c.y;
   }
-  HeadlessHost line;
-  line.run({}, [](Services& sv) {
-    sv.graphicsScreen();
-    sv.drawLine(315, 0, 324, 0, 1);
-  });
-  EXPECT_EQ(line.console().clipped_pixels, 5u);
+  // Lines: rows (drawn straight along), and a slanted one, at and past every edge.
+  const struct {
+    int x1, y1, x2, y2;
+    uint32_t clipped;
+    int on_screen;
+  } lines[] = {{315, 0, 324, 0, 5, 5},  {2, 5, -3, 5, 3, 3},          {-10, 7, -2, 7, 9, 0}, {0, 200, 9, 200, 10, 0},
+               {330, 0, 340, 0, 11, 0}, {-5, 199, 330, 199, 16, 320}, {315, 0, 324, 9, 5, 5}};
+  for (const auto& l : lines) {
+    HeadlessHost host;
+    host.run({}, [&](Services& sv) {
+      sv.graphicsScreen();
+      sv.drawLine(l.x1, l.y1, l.x2, l.y2, 3);
+    });
+    int drawn = 0;
+    for (int y = 0; y < kScreenHeight; ++y)
+      for (int x = 0; x < kScreenWidth; ++x) drawn += host.pixel(x, y) == 3;
+    EXPECT_EQ(host.console().clipped_pixels, l.clipped) << l.x1 << "," << l.y1 << " " << l.x2 << "," << l.y2;
+    EXPECT_EQ(drawn, l.on_screen) << l.x1 << "," << l.y1 << " " << l.x2 << "," << l.y2;
+  }
 }
 
 TEST(Text, PrintingInARowStopsAtTheScreensEdgeWithoutWrappingOrScrolling) {

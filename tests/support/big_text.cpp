@@ -1,5 +1,7 @@
 #include "tests/support/big_text.h"
 
+#include <algorithm>
+
 #include "services/charset.h"
 
 namespace playden::test_support {
@@ -21,8 +23,18 @@ bool glyphStandsAt(const HeadlessHost& host, int x, int y, uint8_t ch, int scale
 }  // namespace
 
 char bigCharAt(const HeadlessHost& host, int x, int y, int scale) {
+  if (x < 0 || y < 0 || x + 8 * scale > kWidth || y + 8 * scale > kHeight) return '\x01';
+  // One pixel of each scaled font pixel names the one glyph it can be; all of them then decide.
+  uint8_t rows[8] = {};
+  for (int r = 0; r < 8; ++r) {
+    for (int c = 0; c < 8; ++c) {
+      if (host.pixel(x + c * scale, y + r * scale) != 0) rows[r] = static_cast<uint8_t>(rows[r] | (0x80 >> c));
+    }
+  }
   for (int ch = ' '; ch < 127; ++ch) {
-    if (glyphStandsAt(host, x, y, static_cast<uint8_t>(ch), scale)) return static_cast<char>(ch);
+    if (std::equal(rows, rows + 8, kPcFont8x8[ch])) {
+      return glyphStandsAt(host, x, y, static_cast<uint8_t>(ch), scale) ? static_cast<char>(ch) : '\x01';
+    }
   }
   return '\x01';
 }
