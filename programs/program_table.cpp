@@ -1,5 +1,6 @@
 #include "programs/program_table.h"
 
+#include "counting/counting.h"
 #include "launcher/launcher.h"
 #include "parcel/parcel.h"
 #include "sailread/sailread.h"
@@ -10,8 +11,9 @@ namespace playden {
 
 namespace {
 const ProgramEntry* const kPrograms[] = {
-    &kLauncherProgram,   &kTilehuntProgram,   &kSailreadProgram,     &kParcelPrograms[0],   &kParcelPrograms[1],
-    &kParcelPrograms[2], &kParcelPrograms[3], &kWordEditPrograms[0], &kWordEditPrograms[1],
+    &kLauncherProgram,     &kTilehuntProgram,     &kSailreadProgram,     &kParcelPrograms[0],
+    &kParcelPrograms[1],   &kParcelPrograms[2],   &kParcelPrograms[3],   &kWordEditPrograms[0],
+    &kWordEditPrograms[1], &kCountingPrograms[0], &kCountingPrograms[1],
 };
 }  // namespace
 
