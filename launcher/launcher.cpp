@@ -22,7 +22,7 @@ constexpr std::string_view kClosingWords[] = {
     "                levels 1 to 4.",
     "     O P Q R    Parcel post: count power pellets by twos or fives",
     "                and beam a parcel to a state, four editions.",
-    "",
+    "     S T U V    Counting: how many, add them up, take away.",
     "  The other letters run activities that come from other packages.",
     "",
     "  The word games read their words from TILE1.WRD to TILE4.WRD and",
