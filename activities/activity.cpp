@@ -99,7 +99,12 @@ void drawBigText(Services& sv, int x, int y, std::string_view text, int scale, i
 
 void fillBox(Services& sv, int x, int y, int width_px, int height_px, int colour) {
   if (width_px <= 0 || height_px <= 0) return;
-  sv.putPicture(x, y, makePicture(width_px, height_px, [colour](int, int) { return colour; }), PutMode::Copy);
+  // Every pixel alike: each byte holds four of them (a question's area is cleared so each time).
+  std::vector<int16_t> picture(static_cast<std::size_t>(pictureWords(width_px, height_px)),
+                               static_cast<int16_t>((colour & 3) * 0x5555));
+  picture[0] = static_cast<int16_t>(width_px * 2);
+  picture[1] = static_cast<int16_t>(height_px);
+  sv.putPicture(x, y, picture, PutMode::Copy);
 }
 
 void frameBox(Services& sv, int x, int y, int width_px, int height_px, int colour) {
@@ -170,12 +175,14 @@ void Activity::playRounds(const std::function<bool(Activity&, int)>& ask) {
   for (;;) {
     sv_.clearScreen();
     right_first_time_ = 0;
+    stars_.fill(Star::Hollow);
     drawStars();
     for (int question = 0; question < kQuestionsPerRound; ++question) {
       clearQuestionArea();
       const bool first_try = ask(*this, question);
       if (first_try) ++right_first_time_;
-      drawStar(question, first_try ? Star::Filled : Star::Dot);
+      stars_[question] = first_try ? Star::Filled : Star::Dot;
+      drawStar(question, stars_[question]);
       pause(kNextQuestionTicks);
     }
     roundEnd();
@@ -194,7 +201,7 @@ void Activity::roundEnd() {
 }
 
 void Activity::drawStars() {
-  for (int question = 0; question < kQuestionsPerRound; ++question) drawStar(question, Star::Hollow);
+  for (int question = 0; question < kQuestionsPerRound; ++question) drawStar(question, stars_[question]);
 }
 
 void Activity::drawStar(int question, Star star) {
@@ -209,8 +216,10 @@ void Activity::drawStar(int question, Star star) {
 }
 
 void Activity::clearQuestionArea() {
-  fillBox(sv_, 0, kQuestionTopPx, kScreenWidthPx, kScreenHeightPx - kQuestionTopPx, kBlack);
-  sv_.clearTouchAreas();
+  // The whole screen is cleared and the stars drawn again: far cheaper than a picture the size of
+  // the screen, which a soak of a thousand rounds would draw ten thousand times.
+  sv_.clearScreen();
+  drawStars();
 }
 
 // --- A question's answer --------------------------------------------------------------------

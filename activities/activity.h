@@ -32,6 +32,7 @@
 // comes; one that blinks wakes once a clock tick, and only then.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <span>
@@ -147,6 +148,7 @@ class Activity {
   Services& sv_;
   std::span<const uint16_t> answer_keys_;
   int right_first_time_ = 0;
+  std::array<Star, kQuestionsPerRound> stars_{};
 };
 
 }  // namespace playden::activity

@@ -44,11 +44,33 @@ inline const std::vector<std::vector<int16_t>>& thingPictures() {
   return pictures;
 }
 
-inline bool pictureAt(const HeadlessHost& host, int x, int y, const std::vector<int16_t>& picture) {
-  for (int py = 0; py < picture[1]; ++py) {
-    for (int px = 0; px < picture[0] / 2; ++px) {
-      if (host.pixel(x + px, y + py) != pictureColour(picture, px, py)) return false;
+// A picture's pixels to compare, those of its colours first: a blank place or another picture
+// fails on the first few.
+struct PixelToMatch {
+  int x, y, colour;
+};
+inline const std::vector<std::vector<PixelToMatch>>& pixelsToMatch() {
+  static const std::vector<std::vector<PixelToMatch>> all = [] {
+    std::vector<std::vector<PixelToMatch>> result;
+    for (const auto& picture : thingPictures()) {
+      std::vector<PixelToMatch> coloured, background;
+      for (int py = 0; py < picture[1]; ++py) {
+        for (int px = 0; px < picture[0] / 2; ++px) {
+          const int colour = pictureColour(picture, px, py);
+          (colour != 0 ? coloured : background).push_back({px, py, colour});
+        }
+      }
+      coloured.insert(coloured.end(), background.begin(), background.end());
+      result.push_back(coloured);
     }
+    return result;
+  }();
+  return all;
+}
+
+inline bool pictureAt(const HeadlessHost& host, int x, int y, const std::vector<PixelToMatch>& pixels) {
+  for (const PixelToMatch& p : pixels) {
+    if (host.pixel(x + p.x, y + p.y) != p.colour) return false;
   }
   return true;
 }
@@ -64,8 +86,8 @@ inline std::vector<ThingOnScreen> thingsOnScreen(const HeadlessHost& host) {
     for (int column = 0; column < kColumns; ++column) {
       for (const int wander : {0, kWander}) {
         const int x = kGridLeft + kCell * column + wander, y = kGridTop + kCell * row;
-        for (int kind = 0; kind < static_cast<int>(thingPictures().size()); ++kind) {
-          if (pictureAt(host, x, y, thingPictures()[static_cast<std::size_t>(kind)])) found.push_back({x, y, kind});
+        for (int kind = 0; kind < static_cast<int>(pixelsToMatch().size()); ++kind) {
+          if (pictureAt(host, x, y, pixelsToMatch()[static_cast<std::size_t>(kind)])) found.push_back({x, y, kind});
         }
       }
     }
@@ -84,11 +106,12 @@ inline char answerShown(const HeadlessHost& host) { return test_support::bigChar
 enum class Screen { Title, Question, RoundEnd, Other };
 
 inline Screen screenOf(const HeadlessHost& host) {
-  if (host.rowText(24).find("Press a key to start") != std::string::npos) return Screen::Title;
-  if (host.rowText(22).find("You got") != std::string::npos) return Screen::RoundEnd;
+  const std::string row22 = host.rowText(22);
+  if (row22.find("You got") != std::string::npos) return Screen::RoundEnd;
   for (const CountingLevel& level : kCountingLevels) {
-    if (host.rowText(22).find(level.question) != std::string::npos) return Screen::Question;
+    if (row22.find(level.question) != std::string::npos) return Screen::Question;
   }
+  if (host.rowText(24).find("Press a key to start") != std::string::npos) return Screen::Title;
   return Screen::Other;
 }
 
