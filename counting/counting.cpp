@@ -107,24 +107,42 @@ CountingRound dealRound(const CountingLevel& level, const std::function<float()>
         break;
     }
   }
-  shuffle(candidates);
   // Y1 has only nine counts for ten questions: one count comes twice, with another thing.
   while (static_cast<int>(candidates.size()) < activity::kQuestionsPerRound) {
     candidates.push_back(candidates[static_cast<std::size_t>(below(static_cast<int>(candidates.size())))]);
   }
 
+  // The numbers: a shuffle of the candidates, taking at each question the first one left whose
+  // answer differs from the last question's. That can still leave two alike at the end (ADD THEM
+  // UP to 5 has four sums of 5 among its ten): then the numbers are dealt again, a few times at most.
+  const auto sameAnswerTwiceRunning = [&level](const std::vector<CountingQuestion>& dealt) {
+    for (std::size_t n = 1; n < dealt.size(); ++n) {
+      if (dealt[n].answer(level.kind) == dealt[n - 1].answer(level.kind)) return true;
+    }
+    return false;
+  };
+  constexpr int kDeals = 50;
+  std::vector<CountingQuestion> dealt;
+  for (int deal = 0; deal < kDeals && (deal == 0 || sameAnswerTwiceRunning(dealt)); ++deal) {
+    std::vector<CountingQuestion> left = candidates;
+    shuffle(left);
+    dealt.clear();
+    for (int n = 0; n < activity::kQuestionsPerRound; ++n) {
+      auto pick = left.begin();
+      if (n > 0) {
+        const int last = dealt.back().answer(level.kind);
+        const auto other = std::find_if(left.begin(), left.end(),
+                                        [&](const CountingQuestion& q) { return q.answer(level.kind) != last; });
+        if (other != left.end()) pick = other;
+      }
+      dealt.push_back(*pick);
+      left.erase(pick);
+    }
+  }
+
   CountingRound round;
   for (int n = 0; n < activity::kQuestionsPerRound; ++n) {
-    // The first candidate left whose answer differs from the last question's, where there is one.
-    auto pick = candidates.begin();
-    if (n > 0) {
-      const int last = round[n - 1].answer(level.kind);
-      const auto other = std::find_if(candidates.begin(), candidates.end(),
-                                      [&](const CountingQuestion& q) { return q.answer(level.kind) != last; });
-      if (other != candidates.end()) pick = other;
-    }
-    CountingQuestion question = *pick;
-    candidates.erase(pick);
+    CountingQuestion question = dealt[static_cast<std::size_t>(n)];
     // A thing other than the last question's, and for a count asked before, other than its thing then.
     for (;;) {
       question.thing = static_cast<Thing>(below(kThingKinds));

@@ -61,6 +61,7 @@ TEST(CountingRound, EachLevelDealsTenDifferentQuestionsWithinItsBounds) {
         }
         if (n > 0) {
           EXPECT_NE(round[n - 1].thing, q.thing) << "the same things twice running";
+          EXPECT_NE(round[n - 1].answer(level.kind), answer) << "the same answer twice running";
         }
       }
     }
