@@ -6,6 +6,7 @@
 #include <set>
 
 #include "tests/counting/counting_player.h"
+#include "tests/support/screen.h"
 #include "tests/support/soak.h"
 
 namespace playden::counting_test {
@@ -26,12 +27,16 @@ struct SoakRun {
     if (faults.size() < 10) faults.push_back("round " + std::to_string(rounds + 1) + ": " + what);
   }
 
-  void atKeyWait(HeadlessHost& h) {
+  test_support::ScreenUpdates updates;
+  Screen screen = Screen::Other;
+  uint16_t right = 0;  // at a question, the digit of the things on the screen
+
+  // The screen's rules, looked at once each time it changes (a wrong key changes nothing).
+  void look(HeadlessHost& h) {
     if (h.console().clipped_pixels != 0) fault("drawn past the screen's edge");
-    const Screen screen = screenOf(h);
+    screen = screenOf(h);
     if (screen == Screen::Other) fault("a key wait on no screen of the activity: \"" + h.rowText(22) + "\"");
     if (screen != Screen::Title && stars(h).find('?') != std::string::npos) fault("the stars row is spoilt");
-    uint16_t right = 0;
     if (screen == Screen::Question) {
       const auto things = thingsOnScreen(h);
       right = static_cast<uint16_t>('0' + things.size());
@@ -40,7 +45,7 @@ struct SoakRun {
       if (things.size() > 9 || kinds.size() > 1) fault("more than nine things, or of two kinds");
       // The answer is hidden until the hint, and then it is what the screen shows.
       const char shown = answerShown(h);
-      if (shown != ' ' && shown != static_cast<char>('0' + things.size())) {
+      if (shown != ' ' && shown != static_cast<char>(right)) {
         fault(std::string("the answer shown is ") + shown + " with " + std::to_string(things.size()) + " things");
       }
     }
@@ -51,8 +56,13 @@ struct SoakRun {
       if (h.rowText(22).find("You got " + std::to_string(filled) + " of 10") == std::string::npos) {
         fault("the score is not the filled stars: " + h.rowText(22));
       }
-      if (++rounds == kRoundsPerRun) return h.type('+');
+      ++rounds;
     }
+  }
+
+  void atKeyWait(HeadlessHost& h) {
+    if (updates.changedSinceLastLook(h)) look(h);
+    if (screen == Screen::RoundEnd && rounds == kRoundsPerRun) return h.type('+');
     if (monkey.chance(0.0002)) return h.type(monkey.chance(0.5) ? keys::kEsc : keys::kPlus);  // a rare quit
     if (screen == Screen::Question && monkey.chance(0.4)) return h.type(right);
     h.type(monkey.anyKey());
