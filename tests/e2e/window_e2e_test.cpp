@@ -613,6 +613,7 @@ struct GameFromTheMenu {
   const char* prompt;  // the title's line that asks for a key
   const char* start_key;
   const char* quit_key;
+  const char* question = nullptr;  // shown once the game waits for an answer, where it says so
 };
 const GameFromTheMenu kGamesFromTheMenu[] = {
     {"k", "TILEHUNT", "Boxes --  1", "Now, press a key to begin . . .", "space", "plus"},
@@ -620,6 +621,8 @@ const GameFromTheMenu kGamesFromTheMenu[] = {
     {"g", "SAILREAD", "ZORID  1", "Now, press a key to begin . . .", "Escape", "Escape"},
     // '+' starts the parcel game like any key, and quits it in its main loop.
     {"o", "PARCEL1", "PARCEL -- 1", "Press any key to start!", "plus", "plus"},
+    // The counting activity's name is in large letters, which the screen is not read for.
+    {"s", "Y1", "", "Press a key to start", "space", "plus", "How many?"},
 };
 
 // A click on a letter of the menu starts its game, and a click anywhere on the title begins it,
@@ -668,6 +671,10 @@ TEST_F(WindowEndToEnd, EachGameRunsInTheLaunchersWindowAndItsQuitKeyBringsTheMen
     press(*window, game.start_key);
     ASSERT_TRUE(waitFor(*window, 320, [&](const Screen& s) { return !s.shows(kWhite, game.prompt); }))
         << "the start key did not start the game";
+    if (game.question != nullptr) {
+      ASSERT_TRUE(waitFor(*window, 320, [&](const Screen& s) { return s.shows(kWhite, game.question); }))
+          << "no question came";
+    }
     // The quit key, again while the game still runs; once it has ended, no more: the menu
     // would take the key as its own.
     const auto quitting = Clock::now();
