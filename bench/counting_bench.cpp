@@ -23,16 +23,10 @@ double playOneRound(const LevelCase& level) {
   bool ended = false;
   host.on_key_wait = [&](HeadlessHost& h) {
     switch (screenOf(h)) {
-      case Screen::Title:
-        return h.type(' ');
-      case Screen::Question:
-        ++answered;
-        return h.type(countedDigit(h));
-      case Screen::RoundEnd:
-        ended = true;
-        throw ProgramEnd{0};
-      case Screen::Other:
-        return;
+      case Screen::Title: return h.type(' ');
+      case Screen::Question: ++answered; return h.type(countedDigit(h));
+      case Screen::RoundEnd: ended = true; throw ProgramEnd{0};
+      case Screen::Other: return;
     }
   };
   host.run(level.program());
@@ -50,11 +44,9 @@ BENCHMARK(BM_CountingRound)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 void BM_CountingWaitingForAnAnswer(benchmark::State& state) {
   // The title drops keys typed before it, so the start key comes once it shows; up to nine things
   // then appear in about four seconds before the question waits.
-  bench::waitInRealTime(state, {{"Y1"},
-                                countingData(),
-                                kCountingPrograms[0].run,
-                                std::chrono::milliseconds(500),
-                                std::chrono::seconds(6)});
+  bench::waitInRealTime(
+      state,
+      {{"Y1"}, countingData(), kCountingPrograms[0].run, std::chrono::milliseconds(500), std::chrono::seconds(6)});
 }
 BENCHMARK(BM_CountingWaitingForAnAnswer)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
 #endif
