@@ -180,12 +180,14 @@ void Activity::playRounds(const std::function<bool(Activity&, int)>& ask) {
   for (;;) {
     sv_.clearScreen();
     right_first_time_ = 0;
+    stars_.fill(Star::Hollow);
     drawStars();
     for (int question = 0; question < kQuestionsPerRound; ++question) {
       clearQuestionArea();
       const bool first_try = ask(*this, question);
       if (first_try) ++right_first_time_;
-      drawStar(question, first_try ? Star::Filled : Star::Dot);
+      stars_[question] = first_try ? Star::Filled : Star::Dot;
+      drawStar(question, stars_[question]);
       pause(kNextQuestionTicks);
     }
     roundEnd();
@@ -216,7 +218,7 @@ void Activity::awaitPlayAgain() {
 }
 
 void Activity::drawStars() {
-  for (int question = 0; question < kQuestionsPerRound; ++question) drawStar(question, Star::Hollow);
+  for (int question = 0; question < kQuestionsPerRound; ++question) drawStar(question, stars_[question]);
 }
 
 void Activity::drawStar(int question, Star star) {

@@ -32,6 +32,7 @@
 // comes; one that blinks wakes once a clock tick, and only then.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <span>
@@ -172,6 +173,7 @@ class Activity {
   int area_x_ = 0, area_y_ = kQuestionTopPx;
   int area_width_px_ = kScreenWidthPx, area_height_px_ = kScreenHeightPx - kQuestionTopPx;
   int right_first_time_ = 0;
+  std::array<Star, kQuestionsPerRound> stars_{};
 };
 
 }  // namespace playden::activity

@@ -1,5 +1,6 @@
 #include "programs/program_table.h"
 
+#include "counting/counting.h"
 #include "crawl/crawl.h"
 #include "launcher/launcher.h"
 #include "letters/letters.h"
@@ -15,10 +16,11 @@ namespace playden {
 
 namespace {
 const ProgramEntry* const kPrograms[] = {
-    &kLauncherProgram,    &kTilehuntProgram,    &kSailreadProgram,     &kParcelPrograms[0],   &kParcelPrograms[1],
-    &kParcelPrograms[2],  &kParcelPrograms[3],  &kWordEditPrograms[0], &kWordEditPrograms[1], &kLettersPrograms[0],
-    &kLettersPrograms[1], &kLettersPrograms[2], &kLettersPrograms[3],  &kLettersPrograms[4],  &kLettersPrograms[5],
-    &kCrawlProgram, &kRacerProgram, &kScalesProgram, &kPondProgram,
+    &kLauncherProgram,     &kTilehuntProgram,     &kSailreadProgram,     &kParcelPrograms[0],   &kParcelPrograms[1],
+    &kParcelPrograms[2],   &kParcelPrograms[3],   &kWordEditPrograms[0], &kWordEditPrograms[1], &kLettersPrograms[0],
+    &kLettersPrograms[1],  &kLettersPrograms[2],  &kLettersPrograms[3],  &kLettersPrograms[4],  &kLettersPrograms[5],
+    &kCountingPrograms[0], &kCountingPrograms[1], &kCrawlProgram,        &kRacerProgram,        &kScalesProgram,
+    &kPondProgram,
 };
 }  // namespace
 

@@ -1,6 +1,6 @@
 // The games in the browser edition, from the launcher's menu and back: a TILEHUNT set, a
 // SAILREAD pass, a PARCEL1 turn, a PARCEL3 chooser step, a question of small letters (Q2), a
-// CRAWL1 letter, a RACER step, and a letter with no program.
+// CRAWL1 letter, a RACER step, a question of Y1, and a letter with no program.
 import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 
@@ -124,6 +124,36 @@ describe('the games from the menu and back', () => {
     await page.waitUntil(() => childCarAt(page, 1), 'the car a step on');
     await page.waitUntil(async () => ![sign, ''].includes(await page.bigCharAt(kRaceSign.x, kRaceSign.y, kRaceSign.scale)),
       'a new sign');
+  }));
+
+  test('a Y1 question, counted off the canvas', () => fromTheMenu('s', async (page) => {
+    await page.waitForText('Press a key to start');
+    await page.press('Space');
+    await page.waitForText('How many?');
+    // The things stand in cells of 32 x 32 pixels, 9 across and 3 down from (16, 24), one at most
+    // a cell: a cell with anything but the blue background across its middle row holds one.
+    const { width, rgba } = await page.canvas();
+    const isBackground = (x, y) => rgba[(y * width + x) * 4] === 0 && rgba[(y * width + x) * 4 + 2] === 0xaa;
+    let things = 0;
+    for (let row = 0; row < 3; row++) {
+      for (let column = 0; column < 9; column++) {
+        const left = 16 + 32 * column, middle = 24 + 32 * row + 12;
+        for (let x = left; x < left + 32; x++) {
+          if (!isBackground(x, middle)) {
+            things++;
+            break;
+          }
+        }
+      }
+    }
+    assert.ok(things >= 1 && things <= 9, `${things} things`);
+    await page.press(String(things));
+    // Right at the first try: the first star of row 1 is filled (white in its middle), and the
+    // next question asks.
+    await page.waitForText('How many?');
+    const after = await page.canvas();
+    const firstStarMiddle = (3 * after.width + 87) * 4;
+    assert.deepEqual([...after.rgba.subarray(firstStarMiddle, firstStarMiddle + 3)], [0xff, 0xff, 0xff], 'the first star is filled');
   }));
 
   // The browser edition runs what its program table holds, so a letter whose command names no

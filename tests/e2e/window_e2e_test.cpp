@@ -630,13 +630,15 @@ struct GameFromTheMenu {
   const char* start_key;
   const char* quit_key;
   // A question played before quitting: the words it shows, the key that answers it, and a pixel
-  // of the 320 x 200 screen that the right answer turns to a colour (a wrong key does not); with
-  // no key, the large letter in the screen's middle is pressed in small letters and the first
-  // star must fill; none for a game played here only to its first wait.
+  // of the 320 x 200 screen that the right answer turns to a colour (a wrong key does not); or,
+  // with `press_big_letter`, the large letter in the screen's middle pressed in small letters,
+  // which must fill the first star; with neither, the question only; none for a game played
+  // here only to its first wait.
   const char* question = nullptr;
   const char* answer_key = nullptr;
   int answer_x = 0, answer_y = 0;
   uint32_t answer_colour = 0;
+  bool press_big_letter = false;
 };
 // Q1's large letter, and the middle of the first of the round's stars, white once it is filled.
 constexpr int kBigLetterX = 128, kBigLetterY = 56, kBigLetterScale = 8;
@@ -654,7 +656,10 @@ const GameFromTheMenu kGamesFromTheMenu[] = {
     // B's segment grows where the head was: bright cyan in place of its magenta face.
     {"w", "CRAWL1", "Press a key", "Press a key to start", "space", "plus", "What comes next?", "b", 54, 70,
      kBrightCyan},
-    {"a", "Q1", "Press a key to start", "Press a key to start", "space", "Escape", "Press this letter!"},
+    {"a", "Q1", "Press a key to start", "Press a key to start", "space", "Escape", "Press this letter!", nullptr, 0, 0,
+     0, true},
+    // The counting activity's name is in large letters, which the screen is not read for.
+    {"s", "Y1", "", "Press a key to start", "space", "plus", "How many?"},
 };
 
 // A click on a letter of the menu starts its game, and a click anywhere on the title begins it,
@@ -711,7 +716,7 @@ TEST_F(WindowEndToEnd, EachGameRunsInTheLaunchersWindowAndItsQuitKeyBringsTheMen
         ASSERT_TRUE(waitFor(*window, 320, [&](const Screen& s) {
           return s.at(game.answer_x, game.answer_y) == game.answer_colour;
         })) << "the answer did not show";
-      } else {
+      } else if (game.press_big_letter) {
         const auto question = waitFor(*window, 320, [&](const Screen& s) {
           return s.shows(kWhite, game.question) &&
                  std::isupper(s.bigCharAt(kBigLetterX, kBigLetterY, kBigLetterScale, kWhite));
@@ -724,6 +729,9 @@ TEST_F(WindowEndToEnd, EachGameRunsInTheLaunchersWindowAndItsQuitKeyBringsTheMen
         EXPECT_TRUE(
             waitFor(*window, 320, [](const Screen& s) { return s.at(kFirstStarMiddleX, kFirstStarMiddleY) == kWhite; }))
             << "the answer " << letter << " did not fill the first star";
+      } else {
+        ASSERT_TRUE(waitFor(*window, 320, [&](const Screen& s) { return s.shows(kWhite, game.question); }))
+            << "no question came";
       }
     }
     // The quit key, again while the game still runs; once it has ended, no more: the menu
