@@ -60,24 +60,6 @@ constexpr uint8_t kFilledStar[8] = {
 constexpr int kStarColour = kWhite;
 constexpr int kDotColour = kMagenta;
 
-// A picture of width x height pixels, each from colourOf(x, y).
-template <class ColourOf>
-std::vector<int16_t> makePicture(int width_px, int height_px, ColourOf colour_of) {
-  std::vector<int16_t> picture(static_cast<std::size_t>(pictureWords(width_px, height_px)), 0);
-  picture[0] = static_cast<int16_t>(width_px * 2);
-  picture[1] = static_cast<int16_t>(height_px);
-  const int row_bytes = (width_px * 2 + 7) / 8;
-  for (int y = 0; y < height_px; ++y) {
-    for (int x = 0; x < width_px; ++x) {
-      const int byte_index = y * row_bytes + x / 4;
-      const auto bits = static_cast<unsigned>((colour_of(x, y) & 3) << (6 - 2 * (x % 4)));
-      int16_t& word = picture[2 + static_cast<std::size_t>(byte_index / 2)];
-      // The first byte of a word is its low byte.
-      word = static_cast<int16_t>(static_cast<uint16_t>(word) | (byte_index % 2 == 0 ? bits : bits << 8));
-    }
-  }
-  return picture;
-}
 }  // namespace
 
 // --- Drawing --------------------------------------------------------------------------------

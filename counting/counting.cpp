@@ -52,21 +52,8 @@ constexpr int kTitleEnlarging = 3;
 
 // The picture `factor` times its size, each pixel a square of factor x factor.
 std::vector<int16_t> enlarged(std::span<const int16_t> picture, int factor) {
-  const int width_px = picture[0] / 2 * factor, height_px = picture[1] * factor;
-  std::vector<int16_t> big(static_cast<std::size_t>(pictureWords(width_px, height_px)), 0);
-  big[0] = static_cast<int16_t>(width_px * 2);
-  big[1] = static_cast<int16_t>(height_px);
-  const int row_bytes = (width_px * 2 + 7) / 8;
-  for (int y = 0; y < height_px; ++y) {
-    for (int x = 0; x < width_px; ++x) {
-      const int byte_index = y * row_bytes + x / 4;
-      const auto bits = static_cast<unsigned>(pictureColour(picture, x / factor, y / factor) << (6 - 2 * (x % 4)));
-      auto& word = big[2 + static_cast<std::size_t>(byte_index / 2)];
-      // The first byte of a word is its low byte.
-      word = static_cast<int16_t>(static_cast<uint16_t>(word) | (byte_index % 2 == 0 ? bits : bits << 8));
-    }
-  }
-  return big;
+  return activity::makePicture(picture[0] / 2 * factor, picture[1] * factor,
+                               [&](int x, int y) { return pictureColour(picture, x / factor, y / factor); });
 }
 }  // namespace
 

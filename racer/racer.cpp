@@ -10,11 +10,6 @@ namespace {
 using activity::kBlack;
 using activity::kWhite;
 
-// The clock ticks 1193182 / 65536 times a second (18.2): the race keeps its pace by the tick
-// counter, and waits for a key until the blue car's next step in milliseconds.
-constexpr int64_t kTickRateHz = 1193182;
-constexpr int64_t kTickDivisor = 65536;
-
 // The track: each lane a road between two white lines, the finish line across both, and the
 // chequered flag beside it between the lanes.
 constexpr int kBlueRoadTopY = 28, kBlueRoadBottomY = 61;
@@ -118,9 +113,10 @@ Racer::Winner Racer::race() {
         blink_due = now + kBlinkTicks;
         continue;
       }
-      // Asleep until a key, the blue car's next step or the hint's next blink.
+      // Asleep until a key, the blue car's next step or the hint's next blink (the wait rounded
+      // up, so that it never ends a tick early).
       const uint32_t next = blinking ? std::min(blue_due, blink_due) : blue_due;
-      const uint16_t key = sv_.waitKeyFor(ticksToWaitMs(next - now));
+      const uint16_t key = sv_.waitKeyFor(Services::msOfTicks(next - now));
       if (key == keys::kNone) continue;
       if (key == keys::kPlus || key == keys::kEsc) sv_.end();
       if (activity::keyAnswers(key, signs_[child_.step])) break;
@@ -230,16 +226,7 @@ void Racer::raceEnd(Winner winner) {
 
 uint32_t Racer::raceTicks() { return sv_.tickCount() - race_start_tick_; }
 
-int Racer::ticksToWaitMs(uint32_t ticks) {
-  // Rounded up: the wait ends in the tick it waits for, never in the one before.
-  const int64_t ms = (int64_t{ticks} * kTickDivisor * 1000 + kTickRateHz - 1) / kTickRateHz;
-  return static_cast<int>(std::min<int64_t>(ms, 1 << 30));
-}
-
-uint32_t Racer::blueStepTick(int step, int pace_ms) {
-  const int64_t due_ms = int64_t{step} * pace_ms;
-  return static_cast<uint32_t>((due_ms * kTickRateHz + kTickDivisor * 1000 - 1) / (kTickDivisor * 1000));
-}
+uint32_t Racer::blueStepTick(int step, int pace_ms) { return Services::ticksInMs(int64_t{step} * pace_ms); }
 
 const ProgramEntry kRacerProgram = {"RACER",
                                     "usage: RACER\n"

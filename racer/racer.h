@@ -71,9 +71,8 @@ class Racer {
   void fallingFigure();
   void raceEnd(Winner winner);
 
-  // Clock ticks since the race began, and a wait of so many ticks in milliseconds.
+  // Clock ticks since the race began, and the tick of the blue car's step at a pace.
   uint32_t raceTicks();
-  static int ticksToWaitMs(uint32_t ticks);
   static uint32_t blueStepTick(int step, int pace_ms);
 
   Services& sv_;

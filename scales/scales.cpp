@@ -184,20 +184,8 @@ class PicturePen final : public Pen {
   }
 
   std::vector<int16_t> picture() const {
-    std::vector<int16_t> picture(static_cast<std::size_t>(pictureWords(width_, height_)), 0);
-    picture[0] = static_cast<int16_t>(width_ * 2);
-    picture[1] = static_cast<int16_t>(height_);
-    const int row_bytes = (width_ * 2 + 7) / 8;
-    for (int y = 0; y < height_; ++y) {
-      for (int x = 0; x < width_; ++x) {
-        const int byte_index = y * row_bytes + x / 4;
-        const auto bits = static_cast<unsigned>(pixels_[static_cast<std::size_t>(y * width_ + x)] << (6 - 2 * (x % 4)));
-        int16_t& word = picture[2 + static_cast<std::size_t>(byte_index / 2)];
-        // The first byte of a word is its low byte.
-        word = static_cast<int16_t>(static_cast<uint16_t>(word) | (byte_index % 2 == 0 ? bits : bits << 8));
-      }
-    }
-    return picture;
+    return activity::makePicture(width_, height_,
+                                 [this](int x, int y) { return pixels_[static_cast<std::size_t>(y * width_ + x)]; });
   }
 
  private:

@@ -96,6 +96,16 @@ uint16_t Services::waitKey() {
   }
 }
 
+uint32_t Services::ticksInMs(int64_t ms) {
+  // A tick is 65536 beats of the timer's 1193182 Hz.
+  return static_cast<uint32_t>((ms * kPitHz + 65536 * 1000 - 1) / (65536 * 1000));
+}
+
+int Services::msOfTicks(uint32_t ticks) {
+  const int64_t ms = (int64_t{ticks} * 65536 * 1000 + kPitHz - 1) / kPitHz;
+  return static_cast<int>(std::min<int64_t>(ms, 1 << 30));
+}
+
 uint16_t Services::waitKeyFor(int wait_ms) {
   const int64_t until = host_.nowNs() + int64_t{std::max(wait_ms, 0)} * 1000000;
   for (;;) {

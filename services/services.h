@@ -100,6 +100,10 @@ class Services {
   // --- Clock and waits ------------------------------------------------------------------
   uint8_t tickByte();
   uint32_t tickCount();
+  // The clock's ticks in `ms` milliseconds, and the milliseconds `ticks` ticks take, each rounded
+  // up: for a program that keeps time both ways (a pace in milliseconds, a race on the ticks).
+  static uint32_t ticksInMs(int64_t ms);
+  static int msOfTicks(uint32_t ticks);
   // The tick-counter wait: counts the changes of the tick byte and returns at the one that
   // passes `count_limit`, that is after count_limit + 1 changes: tickCounterWait(0) returns at the
   // next tick, tickCounterWait(1) at the second (between 1 and 2 ticks of time, by where in its

@@ -75,5 +75,22 @@ TEST(HeadlessHost, AKeyWaitWithADeadlineEndsAtTheKeyOrAtTheDeadlineInOneSleep) {
   EXPECT_NEAR(got[4].at, 7.5, 1e-9);
 }
 
+// Milliseconds and clock ticks both ways, rounded up: a wait of msOfTicks(n) never ends before the
+// nth tick, and ticksInMs(ms) is the first tick at or after ms.
+TEST(HeadlessHost, TicksAndMillisecondsRoundUpEachWay) {
+  struct Case {
+    int64_t ms;
+    uint32_t ticks;
+  };
+  for (const Case& c : {Case{0, 0}, Case{1, 1}, Case{54, 1}, Case{55, 2}, Case{1000, 19}, Case{4000, 73}}) {
+    EXPECT_EQ(Services::ticksInMs(c.ms), c.ticks) << c.ms << " ms";
+  }
+  for (uint32_t ticks : {0u, 1u, 18u, 73u, 1000u}) {
+    const int ms = Services::msOfTicks(ticks);
+    EXPECT_GE(ms * 1193182.0 / 65536.0 / 1000.0, ticks - 1e-9) << ticks << " ticks";
+    EXPECT_LT((ms - 1) * 1193182.0 / 65536.0 / 1000.0, ticks) << ticks << " ticks";
+  }
+}
+
 }  // namespace
 }  // namespace playden
