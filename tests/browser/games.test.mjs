@@ -1,13 +1,14 @@
 // The games in the browser edition, from the launcher's menu and back: a TILEHUNT set, a
 // SAILREAD pass, a PARCEL1 turn, a PARCEL3 chooser step, a question of small letters (Q2), a
-// CRAWL1 letter, a RACER step, a question each of Y1, SCALES and POND, and a letter with no program.
+// CRAWL1 letter, a RACER step, a question each of Y1, SCALES and POND, a command no program
+// answers, and a game that fails.
 import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
-import { browserSession, freeMenuLetter, kDeadlineMs, kMenu, openPage, playTilehunt } from './harness.mjs';
+import { browserSession, kDeadlineMs, kMenu, openPage, playTilehunt, tileWords } from './harness.mjs';
 
 const session = browserSession();
 const { visit } = session;
@@ -223,28 +224,39 @@ describe('the games from the menu and back', () => {
     assert.ok(firstStarFilled(await page.canvas()), 'the first star is filled');
   }));
 
-  // The browser edition runs what its program table holds, so a letter whose command names no
-  // program is needed; the headless session and the window test bring one about when every
-  // letter has a program.
-  const free = freeMenuLetter();
-  test(`a letter with no program (${free?.letter ?? 'none'}): the complaint, then the menu`, { skip: !free && 'every letter of the menu has a program' }, async () => {
-    const page = await visit();
+  // Every letter of the menu has a program, so a command no program answers comes only from the
+  // page's own address. The page starts it as the launcher starts a child: the command
+  // interpreter's words on the text screen, which then stays, since nothing comes after it.
+  for (const command of ['Q7', 'pond']) {
+    test(`?run=${command}, which no program answers: the command interpreter's complaint stays`, async () => {
+      const page = await visit(`?run=${command}`);
+      await page.page.locator('#again').waitFor({ state: 'visible' });
+      await page.waitForText(`sh: 1: ${command}: not found`);
+      assert.equal(await page.text(), `sh: 1: ${command}: not found` + '\n'.repeat(24), 'the complaint alone, on its first row');
+      await page.context.close();
+    });
+  }
+
+  // A child that fails from the menu is held by the same rule as one that is not found: here
+  // TILEHUNT with a word list too short to play.
+  test('a game that fails from the menu: its last screen stays 3 s by itself, then the menu', async () => {
+    const page = await visit('', { 'TILE1.WRD': tileWords.slice(0, 5) });
     await page.waitForKeyWait();
-    // The page's own times of the pictures: when the complaint first shows, and the menu after it.
-    await page.page.evaluate(([menu, complaint]) => {
-      const seen = (window.complaintSeen = {});
+    // The page's own times of the pictures: when the error first shows, and the menu after it.
+    await page.page.evaluate(([menu, error]) => {
+      const seen = (window.failureSeen = {});
       window.playden.page.onFrame = () => {
-        if (seen.at === undefined && window.playdenScreen.has(complaint)) seen.at = performance.now();
+        if (seen.at === undefined && window.playdenScreen.has(error)) seen.at = performance.now();
         if (seen.at !== undefined && seen.menuAt === undefined && window.playdenScreen.has(menu)) seen.menuAt = performance.now();
       };
-    }, [kMenu, `sh: 1: ${free.program}: not found`]);
-    await page.page.keyboard.press(free.letter);
-    await page.page.waitForFunction(() => window.complaintSeen.menuAt !== undefined, null, { timeout: kDeadlineMs });
-    const { at, menuAt } = await page.page.evaluate(() => window.complaintSeen);
-    // The hold is timed from just before the complaint's picture, so a busy machine may take a
-    // little off its 3 s here, but never seconds; the upper bound tells a hold that ends by
-    // itself from one that waits for a key.
-    assert.ok(menuAt - at > 2500 && menuAt - at < 30000, `the complaint stays 3 s (${Math.round(menuAt - at)} ms)`);
+    }, [kMenu, 'Error type  62']);
+    await page.page.keyboard.press('k');
+    await page.page.waitForFunction(() => window.failureSeen.menuAt !== undefined, null, { timeout: kDeadlineMs });
+    const { at, menuAt } = await page.page.evaluate(() => window.failureSeen);
+    // The hold is timed from just before the error's picture, so a busy machine may take a little
+    // off its 3 s here, but never seconds; the upper bound tells a hold that ends by itself from
+    // one that waits for a key.
+    assert.ok(menuAt - at > 2500 && menuAt - at < 30000, `the error stays 3 s (${Math.round(menuAt - at)} ms)`);
     await page.context.close();
   });
 });
