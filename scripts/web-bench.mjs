@@ -211,8 +211,10 @@ const race = (browser, url) => atFirstFrame(browser, url, async (page) => {
 });
 
 // The activities measured idling at their first question: the page's `?run=` and the keys that
-// pass the title.
-const kIdleActivities = [{ run: 'CRAWL1', keys: ['Space'] }];
+// pass the title (any key starts each). Y1, Y2 1 and POND show their things or frogs coming and
+// going first; the question waits for its key once they are done.
+const kIdleActivities = ['Q1', 'Y1', 'Y2 1', 'CRAWL1', 'SCALES', 'POND'].map((run) => ({ run, keys: ['Space'] }));
+const idleMet = (a) => a.cpu <= 1 && a.waits === 0 && a.frames === 0;
 const idleAtFirstQuestion = (browser, url, keys) => atFirstFrame(browser, url, async (page) => {
   await page.waitForFunction(() => playden.page.keyWaits() > 0, null, { timeout: 30000 });
   for (const key of keys) {
@@ -294,7 +296,7 @@ result.targets = {
   idleWakeUps: { limit: 0, met: idle.playden.waits === 0 && idle.playden.frames === 0 },
   raceCpu: { limit: 1, met: result.race.cpu <= 1 },
   raceFrames: { limit: kBlueCarFramesAStep * Math.ceil(kIdleMs / kBluePaceMs), met: result.race.frames <= kBlueCarFramesAStep * Math.ceil(kIdleMs / kBluePaceMs) },
-  activitiesIdle: { limit: 1, met: idle.activities.every((a) => a.cpu <= 1 && a.waits === 0 && a.frames === 0) },
+  activitiesIdle: { limit: 1, met: idle.activities.every(idleMet) },
 };
 if (json) {
   console.log(JSON.stringify(result, null, 2));
@@ -320,7 +322,7 @@ if (json) {
       met(result.targets.raceFrames)]);
   for (const a of idle.activities) {
     rows.push([`idle ${kIdleMs / 1000} s at ${a.run}'s first question: CPU %; wake-ups, frames`,
-      `${a.cpu.toFixed(2)}; ${a.waits}, ${a.frames}`, '', '<= 1; 0, 0', met(result.targets.activitiesIdle)]);
+      `${a.cpu.toFixed(2)}; ${a.waits}, ${a.frames}`, '', '<= 1; 0, 0', met({ met: idleMet(a) })]);
   }
   const kSteps = {
     html: 'the page (index.html) received', wasm: 'playden.wasm received', compiled: 'playden.wasm compiled (while it arrives)',

@@ -1,10 +1,14 @@
 // The games in the browser edition, from the launcher's menu and back: a TILEHUNT set, a
 // SAILREAD pass, a PARCEL1 turn, a PARCEL3 chooser step, a question of small letters (Q2), a
-// CRAWL1 letter, a RACER step, a question of Y1, and a letter with no program.
+// CRAWL1 letter, a RACER step, a question each of Y1, SCALES and POND, a command no program
+// answers, and a game that fails.
 import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
+import { readFileSync } from 'node:fs';
+import { dirname, join } from 'node:path';
+import { fileURLToPath } from 'node:url';
 
-import { browserSession, freeMenuLetter, kDeadlineMs, kMenu, openPage, playTilehunt } from './harness.mjs';
+import { browserSession, kDeadlineMs, kMenu, openPage, playTilehunt, tileWords } from './harness.mjs';
 
 const session = browserSession();
 const { visit } = session;
@@ -24,6 +28,32 @@ async function fromTheMenu(letter, play, quit = '+') {
 // The numbers a PARCEL information line shows after its label.
 const number = (row, label) => Number((row.match(new RegExp(label + ' +(\\d+)')) || [])[1]);
 const kParcelHelp = "Spacebar = power; 'G' = Go; '+' = quit";
+
+// The screen's colours as the canvas shows them.
+const kBlue = 0x0000AA, kCyan = 0x55FFFF, kMagenta = 0xFF55FF, kWhite = 0xFFFFFF;
+const colourAt = ({ width, rgba }, x, y) => {
+  const at = (y * width + x) * 4;
+  return (rgba[at] << 16) | (rgba[at + 1] << 8) | rgba[at + 2];
+};
+// Right at the first try: the first star of row 1 is filled, white in its middle.
+const firstStarFilled = (shot) => colourAt(shot, 87, 3) === kWhite;
+
+// A picture of a program's own text art (one character a pixel: . c m w), as its rows.
+const top = join(dirname(fileURLToPath(import.meta.url)), '..', '..');
+const artRows = (path) => readFileSync(join(top, path), 'utf8').split('\n').filter(Boolean);
+// How many times `rows` stands whole along pixel row y of the screen, side by side.
+function picturesAlong(shot, rows, y) {
+  const ink = { '.': kBlue, c: kCyan, m: kMagenta, w: kWhite };
+  const stands = (x) => rows.every((line, dy) => [...line].every((c, dx) => colourAt(shot, x + dx, y + dy) === ink[c]));
+  let found = 0;
+  for (let x = 0; x + rows[0].length <= shot.width; x++) {
+    if (stands(x)) {
+      found++;
+      x += rows[0].length - 1;
+    }
+  }
+  return found;
+}
 
 describe('the games from the menu and back', () => {
   test('a TILEHUNT set', () => fromTheMenu('k', async (page) => {
@@ -156,28 +186,77 @@ describe('the games from the menu and back', () => {
     assert.deepEqual([...after.rgba.subarray(firstStarMiddle, firstStarMiddle + 3)], [0xff, 0xff, 0xff], 'the first star is filled');
   }));
 
-  // The browser edition runs what its program table holds, so a letter whose command names no
-  // program is needed; the headless session and the window test bring one about when every
-  // letter has a program.
-  const free = freeMenuLetter();
-  test(`a letter with no program (${free?.letter ?? 'none'}): the complaint, then the menu`, { skip: !free && 'every letter of the menu has a program' }, async () => {
-    const page = await visit();
+  test('a SCALES question, weighed off the canvas', () => fromTheMenu('y', async (page) => {
+    await page.waitForText('Press a key to start');
+    await page.press('Space');
+    await page.waitForText('<- left    = same    right ->');
+    // The first questions hold equal blocks (magenta inside a white edge) in the pans, hung from
+    // the beam's ends either side of the post in the middle; the post's wedge and the hooks are
+    // the same both sides. So the side with more magenta above the pans' rims holds more blocks.
+    const shot = await page.canvas();
+    let left = 0, right = 0;
+    for (let y = 8; y < 104; y++) {
+      for (let x = 0; x < shot.width; x++) {
+        if (colourAt(shot, x, y) !== kMagenta) continue;
+        if (x < 160) left++;
+        else if (x > 160) right++;
+      }
+    }
+    assert.ok(left > 0 && right > 0, `blocks in both pans (${left} and ${right} pixels)`);
+    await page.press(left > right ? 'ArrowLeft' : left < right ? 'ArrowRight' : '=');
+    await page.waitForText('Which side is heavier?');
+    assert.ok(firstStarFilled(await page.canvas()), 'the first star is filled');
+  }));
+
+  test('a POND question, the frogs left counted off the canvas', () => fromTheMenu('z', async (page) => {
+    await page.waitForText('Press a key to start');
+    // The frogs sit, some leap into the water one by one, and then the question waits.
+    await page.press('Space');
+    await page.waitForText('lily pads?');
+    // The frogs still sitting: the frog's own picture, its top at pixel row 108, on a pad whose
+    // top is at row 126 (every pad stays, its frog gone or not).
+    const shot = await page.canvas();
+    const pads = picturesAlong(shot, artRows('pond/art/pad.txt'), 126);
+    const left = picturesAlong(shot, artRows('pond/art/frog.txt'), 108);
+    assert.ok(pads >= 2 && pads <= 9 && left <= pads, `${left} frogs left on ${pads} pads`);
+    await page.press(String(left));
+    await page.waitForText('lily pads?');
+    assert.ok(firstStarFilled(await page.canvas()), 'the first star is filled');
+  }));
+
+  // Every letter of the menu has a program, so a command no program answers comes only from the
+  // page's own address. The page starts it as the launcher starts a child: the command
+  // interpreter's words on the text screen, which then stays, since nothing comes after it.
+  for (const command of ['Q7', 'pond']) {
+    test(`?run=${command}, which no program answers: the command interpreter's complaint stays`, async () => {
+      const page = await visit(`?run=${command}`);
+      await page.page.locator('#again').waitFor({ state: 'visible' });
+      await page.waitForText(`sh: 1: ${command}: not found`);
+      assert.equal(await page.text(), `sh: 1: ${command}: not found` + '\n'.repeat(24), 'the complaint alone, on its first row');
+      await page.context.close();
+    });
+  }
+
+  // A child that fails from the menu is held by the same rule as one that is not found: here
+  // TILEHUNT with a word list too short to play.
+  test('a game that fails from the menu: its last screen stays 3 s by itself, then the menu', async () => {
+    const page = await visit('', { 'TILE1.WRD': tileWords.slice(0, 5) });
     await page.waitForKeyWait();
-    // The page's own times of the pictures: when the complaint first shows, and the menu after it.
-    await page.page.evaluate(([menu, complaint]) => {
-      const seen = (window.complaintSeen = {});
+    // The page's own times of the pictures: when the error first shows, and the menu after it.
+    await page.page.evaluate(([menu, error]) => {
+      const seen = (window.failureSeen = {});
       window.playden.page.onFrame = () => {
-        if (seen.at === undefined && window.playdenScreen.has(complaint)) seen.at = performance.now();
+        if (seen.at === undefined && window.playdenScreen.has(error)) seen.at = performance.now();
         if (seen.at !== undefined && seen.menuAt === undefined && window.playdenScreen.has(menu)) seen.menuAt = performance.now();
       };
-    }, [kMenu, `sh: 1: ${free.program}: not found`]);
-    await page.page.keyboard.press(free.letter);
-    await page.page.waitForFunction(() => window.complaintSeen.menuAt !== undefined, null, { timeout: kDeadlineMs });
-    const { at, menuAt } = await page.page.evaluate(() => window.complaintSeen);
-    // The hold is timed from just before the complaint's picture, so a busy machine may take a
-    // little off its 3 s here, but never seconds; the upper bound tells a hold that ends by
-    // itself from one that waits for a key.
-    assert.ok(menuAt - at > 2500 && menuAt - at < 30000, `the complaint stays 3 s (${Math.round(menuAt - at)} ms)`);
+    }, [kMenu, 'Error type  62']);
+    await page.page.keyboard.press('k');
+    await page.page.waitForFunction(() => window.failureSeen.menuAt !== undefined, null, { timeout: kDeadlineMs });
+    const { at, menuAt } = await page.page.evaluate(() => window.failureSeen);
+    // The hold is timed from just before the error's picture, so a busy machine may take a little
+    // off its 3 s here, but never seconds; the upper bound tells a hold that ends by itself from
+    // one that waits for a key.
+    assert.ok(menuAt - at > 2500 && menuAt - at < 30000, `the error stays 3 s (${Math.round(menuAt - at)} ms)`);
     await page.context.close();
   });
 });

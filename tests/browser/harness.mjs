@@ -295,18 +295,6 @@ export async function expectGolden(page, name, timeout = kDeadlineMs) {
 
 export const kMenu = 'P L A Y D E N';
 
-// The launcher's menu as launcher/tables.txt lists it (its texts: the 26 upper-case letters, the
-// 26 lower-case ones, then each letter's command line), and the first letter whose command names
-// no program of the build (the list the native build writes, PLAYDEN_PROGRAM_LIST under ctest):
-// a letter the command interpreter complains at, or undefined when every letter has a program.
-export function freeMenuLetter() {
-  const texts = [...readFileSync(join(top, 'launcher', 'tables.txt'), 'utf8').matchAll(/^text "(.*)"$/gm)].map((m) => m[1]);
-  assert.equal(texts.length, 3 * 26, 'the launcher\'s table holds a menu of 26 letters');
-  const list = process.env.PLAYDEN_PROGRAM_LIST ?? join(top, 'build', 'programs.txt');
-  const programs = new Set(readFileSync(list, 'utf8').split('\n').filter(Boolean));
-  const free = texts.slice(52).findIndex((command) => !programs.has(command.split(' ')[0]));
-  return free < 0 ? undefined : { letter: texts[26 + free], program: texts[52 + free].split(' ')[0] };
-}
 export const tileWords = ['sun', 'cat', 'dog', 'hat', 'red', 'big', 'run', 'jump', 'look', 'play', 'blue', 'tree', 'fish', 'cake',
   'milk', 'ball', 'duck', 'star', 'boat', 'frog'];
 export const sailWords = ['the', 'of', 'and', 'a', 'to', 'in', 'is', 'you', 'that', 'it', 'he', 'was', 'for', 'on', 'are', 'as',
