@@ -1,6 +1,13 @@
-// The balance's speed: BM_ScalesRound plays one round of SCALES (ten questions answered right,
-// each with its tip or wobble) on the headless host and reports how many times faster than real
-// time it ran (`x_real_time`, the round's virtual seconds over the wall-clock seconds).
+// The balance's speed and idleness.
+//
+// BM_ScalesRound plays one round of SCALES (ten questions answered right, each with its tip or
+// wobble) on the headless host and reports how many times faster than real time it ran
+// (`x_real_time`, the round's virtual seconds over the wall-clock seconds).
+//
+// BM_ScalesWaitingForAnAnswer (built when the window host's library is there) runs SCALES in real
+// time on the real-time host, as a child of the launcher runs it, until its first question waits
+// for the Left arrow, the Right arrow or '=', then measures the processor time the program's
+// thread uses while it waits. `cpu_percent` is a percentage of one core.
 #include <benchmark/benchmark.h>
 
 #include "bench/program_bench.h"
@@ -29,6 +36,19 @@ double playRound() {
 
 void BM_ScalesRound(benchmark::State& state) { bench::playInVirtualTime(state, "round_s", playRound); }
 BENCHMARK(BM_ScalesRound)->Unit(benchmark::kMillisecond);
+
+#if PLAYDEN_BENCH_REAL_TIME
+void BM_ScalesWaitingForAnAnswer(benchmark::State& state) {
+  // The title drops keys typed before it, so the start key comes once it shows; the balance is
+  // drawn at once and the question waits.
+  bench::waitInRealTime(state, {{"SCALES"},
+                                scalesData(),
+                                [](Services& sv) { Scales(sv).run(); },
+                                std::chrono::milliseconds(500),
+                                std::chrono::milliseconds(500)});
+}
+BENCHMARK(BM_ScalesWaitingForAnAnswer)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
+#endif
 
 }  // namespace
 }  // namespace playden::scales_test

@@ -3,9 +3,11 @@
 #   - CPU used by PLAYDEN idling at its menu for 20 s (target: under 0.1% of one core),
 #   - time from start to the first frame shown, next to a bare SDL2 window built here
 #     (target: within 1.2 x of it),
-#   - resident memory at the menu (target: under 20 MB).
+#   - resident memory at the menu (target: under 20 MB),
+#   - CPU used by each activity in its own window while its first question waits for a key
+#     (target: under 0.1% of one core, as at the menu).
 # Usage: bench/window_bench.sh [BUILD_DIR]   (default build/; PLAYDEN must be built there)
-# Needs: xvfb, libx11-dev, libsdl2-dev, g++. Not run by the tests.
+# Needs: xvfb, xdotool, libx11-dev, libsdl2-dev, g++. Not run by the tests.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$top/build}" && pwd)
@@ -65,7 +67,10 @@ idle() {  # prints: cpu% (schedstat) cpu% (stat) rss_kb
   local pid=$!
   pids+=("$pid")
   sleep 2
-  local ns0 t0 ns1 t1 rss
+  measure "$pid"
+}
+measure() {  # PID: prints cpu% (schedstat) cpu% (stat) rss_kb over idle_seconds, then ends it
+  local pid=$1 ns0 t0 ns1 t1 rss
   ns0=$(cpu_ns "$pid")
   t0=$(cpu_ticks "$pid")
   sleep "$idle_seconds"
@@ -75,6 +80,21 @@ idle() {  # prints: cpu% (schedstat) cpu% (stat) rss_kb
   kill -KILL "$pid"
   awk -v ns=$((ns1 - ns0)) -v ticks=$((t1 - t0)) -v hz="$(getconf CLK_TCK)" -v s="$idle_seconds" -v rss="$rss" \
     'BEGIN {printf "%.3f %.3f %d\n", ns / (s * 1e9) * 100, ticks / hz / s * 100, rss}'
+}
+# An activity started on its own, in its own window: its title's key once the title shows (the
+# title drops keys typed before it), then `settle` seconds for the first question's pictures to
+# come (POND's frogs leap for up to twelve), and the question waits.
+activity_idle() {  # SETTLE PROGRAM [ARGS...]: prints cpu% (schedstat) cpu% (stat) rss_kb
+  local settle=$1 program=$2
+  shift
+  "$build/bin/$program" "${@:2}" >/dev/null 2>&1 &
+  local pid=$! window
+  pids+=("$pid")
+  window=$(xdotool search --sync --onlyvisible --name "^$program\$" | head -1)
+  sleep 1
+  xdotool windowfocus --sync "$window" key space
+  sleep "$settle"
+  measure "$pid"
 }
 read -r playden_cpu playden_cpu_stat playden_rss < <(idle "$playden" "Benchmark banner")
 read -r bare_cpu bare_cpu_stat bare_rss < <(idle "$work/bare_window")
@@ -91,3 +111,13 @@ printf '                    PLAYDEN %7.3f %%   bare SDL2 window %7.3f %%   (utim
   "$playden_cpu_stat" "$bare_cpu_stat"
 printf '  resident memory   PLAYDEN %7.1f MB   bare SDL2 window %7.1f MB   (target < 20 MB)\n' \
   "$(awk -v k="$playden_rss" 'BEGIN {print k / 1024}')" "$(awk -v k="$bare_rss" 'BEGIN {print k / 1024}')"
+
+# The activities, one of each program, each at its first question.
+echo "  idle CPU of an activity at its first question, ${idle_seconds}s (per-thread schedstat; target < 0.1 %)"
+for activity in "1 Q1" "7 Y1" "1 CRAWL1" "2 RACER" "1 SCALES" "14 POND"; do
+  read -r settle program <<<"$activity"
+  [ -x "$build/bin/$program" ] || continue
+  read -r cpu cpu_stat rss < <(activity_idle "$settle" "$program")
+  printf '    %-8s %7.3f %%   (utime+stime %7.3f %%)   resident %5.1f MB\n' "$program" "$cpu" "$cpu_stat" \
+    "$(awk -v k="$rss" 'BEGIN {print k / 1024}')"
+done

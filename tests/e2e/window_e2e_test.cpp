@@ -617,11 +617,70 @@ int loudSamples(const std::string& audio_file) {
   return loud;
 }
 
+// The answers a question shows, read off the screen as a child reads them. Each gives the key
+// (xdotool's name) that answers the question on the screen, or "" while the screen does not show
+// one whole.
+
+// Q1's large letter in the screen's middle, pressed in small letters: either case is right.
+constexpr int kBigLetterX = 128, kBigLetterY = 56, kBigLetterScale = 8;
+std::string bigLetter(const Screen& s) {
+  const char letter = s.bigCharAt(kBigLetterX, kBigLetterY, kBigLetterScale, kWhite);
+  return std::isupper(static_cast<unsigned char>(letter)) ? std::string(1, static_cast<char>(std::tolower(letter)))
+                                                          : "";
+}
+
+// Y1's things: each stands alone in a cell of a grid of 9 x 3 cells of 32 pixels from (16, 24),
+// so the cells that show anything but the background are the things to count.
+std::string thingsCounted(const Screen& s) {
+  constexpr int kLeft = 16, kTop = 24, kCellPx = 32, kColumns = 9, kRows = 3;
+  int things = 0;
+  for (int cell = 0; cell < kColumns * kRows; ++cell) {
+    const int x0 = kLeft + cell % kColumns * kCellPx, y0 = kTop + cell / kColumns * kCellPx;
+    bool shows = false;
+    for (int y = y0; y < y0 + kCellPx && !shows; ++y) {
+      for (int x = x0; x < x0 + kCellPx && !shows; ++x) shows = s.at(x, y) != kBlue;
+    }
+    things += shows;
+  }
+  return things > 0 ? std::to_string(things) : "";
+}
+
+// POND's frogs still on their pads: each sitting frog's magenta mouth, between the bank's edge
+// (y 96) and the pads (y 126), where nothing else is magenta; frogs stand apart, so each mouth is
+// a run of columns of its own. None may be left.
+std::string frogsSitting(const Screen& s) {
+  constexpr int kBankY = 96, kPadY = 126;
+  int frogs = 0;
+  bool in_frog = false;
+  for (int x = 0; x < 320; ++x) {
+    bool magenta = false;
+    for (int y = kBankY + 1; y < kPadY && !magenta; ++y) magenta = s.at(x, y) == kMagenta;
+    frogs += magenta && !in_frog;
+    in_frog = magenta;
+  }
+  return std::to_string(frogs);
+}
+
+// SCALES' first question: equal blocks in the two pans, each block magenta inside a white edge;
+// the pan with more magenta holds more. The pans hang from the level beam's ends at x 60 and 260
+// (y 48), their rims 56 pixels lower; the magenta hooks at the beam's ends are left out.
+std::string heavierSide(const Screen& s) {
+  constexpr int kPanX[2] = {60, 260}, kPanHalfPx = 42, kBlocksTopY = 51, kRimY = 104;
+  int magenta[2] = {0, 0};
+  for (int pan = 0; pan < 2; ++pan) {
+    for (int y = kBlocksTopY; y < kRimY; ++y) {
+      for (int x = kPanX[pan] - kPanHalfPx; x <= kPanX[pan] + kPanHalfPx; ++x) magenta[pan] += s.at(x, y) == kMagenta;
+    }
+  }
+  if (magenta[0] == 0 || magenta[1] == 0) return "";  // the blocks not drawn yet
+  return magenta[0] > magenta[1] ? "Left" : magenta[0] < magenta[1] ? "Right" : "equal";
+}
+
 // Each game from its menu letter: its title in the launcher's window (no window of its own), the
 // key that starts it, and the key that quits it where it waits for an answer. A quit key typed
 // while a game shows something (a preview, a blinking marker) is dropped, so it is typed again
 // until the menu is back. An activity's title names it in large letters, so its prompt stands
-// for both; its first question is answered before it quits.
+// for both; its first question is answered, as read off the screen, before it quits.
 struct GameFromTheMenu {
   const char* letter;
   const char* program;
@@ -629,37 +688,36 @@ struct GameFromTheMenu {
   const char* prompt;  // the title's line that asks for a key
   const char* start_key;
   const char* quit_key;
-  // A question played before quitting: the words it shows, the key that answers it, and a pixel
-  // of the 320 x 200 screen that the right answer turns to a colour (a wrong key does not); or,
-  // with `press_big_letter`, the large letter in the screen's middle pressed in small letters,
-  // which must fill the first star; with neither, the question only; none for a game played
-  // here only to its first wait.
+  // A question played before quitting: the words it shows, what answers it as the screen shows
+  // it, and a pixel of the 320 x 200 screen that the right answer turns to a colour (a wrong key
+  // does not): the middle of the first of the round's stars, white once it is filled, unless the
+  // row says otherwise. None for a game played here only to its first wait.
   const char* question = nullptr;
-  const char* answer_key = nullptr;
-  int answer_x = 0, answer_y = 0;
-  uint32_t answer_colour = 0;
-  bool press_big_letter = false;
+  std::string (*answer)(const Screen&) = nullptr;
+  int answer_x = 87, answer_y = 3;
+  uint32_t answer_colour = kWhite;
+  // Whether the next question's screen shows when it waits for its answer; where it does (the
+  // kit's rounds draw each question afresh after a second's pause), the quit key waits for it.
+  bool next_question_seen = true;
 };
-// Q1's large letter, and the middle of the first of the round's stars, white once it is filled.
-constexpr int kBigLetterX = 128, kBigLetterY = 56, kBigLetterScale = 8;
-constexpr int kFirstStarMiddleX = 87, kFirstStarMiddleY = 3;
 const GameFromTheMenu kGamesFromTheMenu[] = {
     {"k", "TILEHUNT", "Boxes --  1", "Now, press a key to begin . . .", "space", "plus"},
     // Esc starts the reading drill like any key, and quits it at a word.
     {"g", "SAILREAD", "ZORID  1", "Now, press a key to begin . . .", "Escape", "Escape"},
     // '+' starts the parcel game like any key, and quits it in its main loop.
     {"o", "PARCEL1", "PARCEL -- 1", "Press any key to start!", "plus", "plus"},
-    // The frogs' title is in large letters: its prompt stands for it. '+' is dropped while the
-    // frogs leap and ends POND once the question waits.
-    {"z", "POND", "Press a key to start", "Press a key to start", "space", "plus"},
+    // The frogs' question is on two rows.
+    {"z", "POND", "Press a key to start", "Press a key to start", "space", "plus", "How many frogs are", frogsSitting},
     // The caterpillar's title is in double-size letters, which the screen is not read for.
-    // B's segment grows where the head was: bright cyan in place of its magenta face.
-    {"w", "CRAWL1", "Press a key", "Press a key to start", "space", "plus", "What comes next?", "b", 54, 70,
-     kBrightCyan},
-    {"a", "Q1", "Press a key to start", "Press a key to start", "space", "Escape", "Press this letter!", nullptr, 0, 0,
-     0, true},
+    // B's segment grows where the head was: bright cyan in place of its magenta face. The
+    // caterpillar's pause after crawling shows nothing.
+    {"w", "CRAWL1", "Press a key", "Press a key to start", "space", "plus", "What comes next?",
+     [](const Screen&) { return std::string("b"); }, 54, 70, kBrightCyan, false},
+    {"a", "Q1", "Press a key to start", "Press a key to start", "space", "Escape", "Press this letter!", bigLetter},
     // The counting activity's name is in large letters, which the screen is not read for.
-    {"s", "Y1", "", "Press a key to start", "space", "plus", "How many?"},
+    {"s", "Y1", "", "Press a key to start", "space", "plus", "How many?", thingsCounted},
+    {"y", "SCALES", "Press a key to start", "Press a key to start", "space", "plus", "Which side is heavier?",
+     heavierSide},
 };
 
 // A click on a letter of the menu starts its game, and a click anywhere on the title begins it,
@@ -709,29 +767,20 @@ TEST_F(WindowEndToEnd, EachGameRunsInTheLaunchersWindowAndItsQuitKeyBringsTheMen
     ASSERT_TRUE(waitFor(*window, 320, [&](const Screen& s) { return !s.shows(kWhite, game.prompt); }))
         << "the start key did not start the game";
     if (game.question != nullptr) {
-      if (game.answer_key != nullptr) {
-        const auto asked = waitFor(*window, 320, [&](const Screen& s) { return s.shows(kWhite, game.question); });
-        ASSERT_TRUE(asked) << "no question";
-        press(*window, game.answer_key);
-        ASSERT_TRUE(waitFor(*window, 320, [&](const Screen& s) {
-          return s.at(game.answer_x, game.answer_y) == game.answer_colour;
-        })) << "the answer did not show";
-      } else if (game.press_big_letter) {
-        const auto question = waitFor(*window, 320, [&](const Screen& s) {
-          return s.shows(kWhite, game.question) &&
-                 std::isupper(s.bigCharAt(kBigLetterX, kBigLetterY, kBigLetterScale, kWhite));
-        });
-        ASSERT_TRUE(question) << "no question";
-        // Answered in small letters: either case is right.
-        const char letter =
-            static_cast<char>(std::tolower(question->bigCharAt(kBigLetterX, kBigLetterY, kBigLetterScale, kWhite)));
-        press(*window, std::string(1, letter));
-        EXPECT_TRUE(
-            waitFor(*window, 320, [](const Screen& s) { return s.at(kFirstStarMiddleX, kFirstStarMiddleY) == kWhite; }))
-            << "the answer " << letter << " did not fill the first star";
-      } else {
-        ASSERT_TRUE(waitFor(*window, 320, [&](const Screen& s) { return s.shows(kWhite, game.question); }))
-            << "no question came";
+      const auto asked = waitFor(
+          *window, 320, [&](const Screen& s) { return s.shows(kWhite, game.question) && !game.answer(s).empty(); });
+      ASSERT_TRUE(asked) << "no question";
+      const std::string answer = game.answer(*asked);
+      press(*window, answer);
+      const auto answered = waitFor(
+          *window, 320, [&](const Screen& s) { return s.at(game.answer_x, game.answer_y) == game.answer_colour; });
+      ASSERT_TRUE(answered) << "the answer " << answer << " did not show as right";
+      // The next question, once it waits: a quit key typed while the answer is celebrated or
+      // the next question is drawn would be dropped, and typed again only after kKeyTakenWithin.
+      if (game.next_question_seen) {
+        EXPECT_TRUE(waitFor(*window, 320, [&](const Screen& s) {
+          return !s.sameAs(*answered) && s.shows(kWhite, game.question) && !game.answer(s).empty();
+        })) << "no next question";
       }
     }
     // The quit key, again while the game still runs; once it has ended, no more: the menu
