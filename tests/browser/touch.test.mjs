@@ -1,6 +1,6 @@
 // A tablet by touch alone: a tap on the picture is the key the program named for that place, the
-// key row offers the keys the running program takes, and a word is typed in a field over it that
-// opens the tablet's own keyboard.
+// key row offers the keys the running program takes (an activity's answers at its question), and a
+// word is typed in a field over it that opens the tablet's own keyboard.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 
@@ -78,3 +78,29 @@ test('a parent edits a list on a tablet: the field takes the word, and Y on the 
   await page.page.waitForFunction(() => (localStorage.getItem('playden.words.TILE1.WRD') || '').startsWith('owl\n'));
   await context.close();
 });
+
+// The activities from the menu by touch alone: a tap on the key row's letter starts one, a tap on
+// its Space passes the title, and at the first question the row offers the keys that answer it.
+const digits = [...'0123456789'];
+for (const [letter, program, question, answers] of [
+  ['A', 'Q1', 'Press this letter!', [...'ABCDEFGHIJKLMNOPQRSTUVWXYZ']],
+  ['S', 'Y1', 'How many?', digits],
+  ['Y', 'SCALES', 'Which side is heavier?', ['\u2190', '=', '\u2192']],
+  ['Z', 'POND', 'lily pads?', digits],
+]) {
+  test(`${program}'s question (the menu's ${letter}) offers its answers on the key row`, async () => {
+    const context = await session.browser.newContext(tablet);
+    const page = await openPage(context, session.url());
+    await page.waitForText(kMenu);
+    await page.waitForKeyWait();
+    await page.page.tap(`#keys button:text-is("${letter}")`);
+    await page.waitForText('Press a key to start');
+    assert.deepEqual(await keyRow(page), ['Space', '+', 'Esc'], 'the title offers the key that starts it');
+    const waits = await page.keyWaits();
+    await page.page.tap('#keys button:text-is("Space")');
+    await page.waitForKeyWait(waits);
+    await page.waitForText(question);
+    assert.deepEqual(await keyRow(page), [...answers, '+', 'Esc']);
+    await context.close();
+  });
+}
