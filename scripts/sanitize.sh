@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the package with the sanitizers and runs its tests under them:
 #   build-asan/  AddressSanitizer, LeakSanitizer and UndefinedBehaviorSanitizer: every test, the
-#                end-to-end window tests under Xvfb included, whose programs are instrumented too;
+#                end-to-end window tests under Xvfb included, whose programs are instrumented too
+#                (the soaks play a tenth of their runs here: tests/support/soak.h);
 #   build-tsan/  ThreadSanitizer: the tests of the window host's threads and the shared console
 #                (label host) and the end-to-end window tests (label e2e).
 # Built with g++, the compiler of the everyday build and of CI, so that the instrumented code is

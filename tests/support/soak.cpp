@@ -66,11 +66,14 @@ void SoakTally::addRun(const std::string& run_name, int status, const std::strin
 
 void expectSoakHeld(const SoakResult& result, const SoakTally& tally, int games_wanted) {
   std::printf(
-      "soak: %d runs, %d whole games (%d runs ended by the monkey's quit keys) in %.1f s; resident "
+      "soak: %d runs of %d asked, %d whole games (%d runs ended by the monkey's quit keys) in %.1f s; resident "
       "memory %ld KiB after the first run, %ld KiB after the last\n",
-      result.runs, tally.games, tally.runs_quit, result.seconds, result.resident_after_first_kb,
+      result.runs, result.runs_asked, tally.games, tally.runs_quit, result.seconds, result.resident_after_first_kb,
       result.resident_after_last_kb);
   EXPECT_EQ(tally.faulty_runs, 0);
+  if (result.runs < result.runs_asked) {
+    games_wanted = static_cast<int>(int64_t{games_wanted} * result.runs * 9 / (int64_t{result.runs_asked} * 10));
+  }
   EXPECT_GE(tally.games, games_wanted) << "the monkey should rarely quit";
   if (kResidentMemoryTellsLeaks) {
     EXPECT_LT(result.resident_after_last_kb - result.resident_after_first_kb, 4 * 1024)
@@ -80,6 +83,8 @@ void expectSoakHeld(const SoakResult& result, const SoakTally& tally, int games_
 
 SoakResult soak(int runs, uint32_t seed, const std::function<void(int run, uint32_t seed)>& one_run) {
   SoakResult result;
+  result.runs_asked = runs;
+  if (kUnderAddressSanitizer) runs = (runs + 9) / 10;
   const auto start = std::chrono::steady_clock::now();
   Random seeds;
   seeds.seed(seed);

@@ -17,19 +17,23 @@ namespace playden::test_support {
 // Resident memory of this process, in KiB.
 long residentKb();
 
-// Whether resident memory tells anything about a leak. Under AddressSanitizer freed memory is held
-// back in quarantine and resident memory grows regardless; LeakSanitizer watches for leaks there.
+// Whether the code runs under the address sanitizer. Resident memory then tells nothing about a
+// leak: freed memory is held back in quarantine and resident memory grows regardless, and
+// LeakSanitizer watches for leaks instead. And a soak plays a tenth of its runs there: the
+// sanitizer makes each ten times slower, the plain and the Release builds play them all, and a
+// tenth still takes the monkey down every screen and key of a program.
 #if defined(__SANITIZE_ADDRESS__)
-inline constexpr bool kResidentMemoryTellsLeaks = false;
+inline constexpr bool kUnderAddressSanitizer = true;
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer)
-inline constexpr bool kResidentMemoryTellsLeaks = false;
+inline constexpr bool kUnderAddressSanitizer = true;
 #else
-inline constexpr bool kResidentMemoryTellsLeaks = true;
+inline constexpr bool kUnderAddressSanitizer = false;
 #endif
 #else
-inline constexpr bool kResidentMemoryTellsLeaks = true;
+inline constexpr bool kUnderAddressSanitizer = false;
 #endif
+inline constexpr bool kResidentMemoryTellsLeaks = !kUnderAddressSanitizer;
 
 // Random choices for a monkey, repeatable from a seed.
 class Monkey {
@@ -57,7 +61,8 @@ class Monkey {
 std::string randomWordFile(Monkey& monkey, int min_items);
 
 struct SoakResult {
-  int runs = 0;
+  int runs = 0;                      // the runs played
+  int runs_asked = 0;                // the runs the soak asked for (more than played under the sanitizer)
   long resident_after_first_kb = 0;  // after the first run, once everything is warmed up
   long resident_after_last_kb = 0;
   double seconds = 0;
@@ -77,12 +82,14 @@ struct SoakTally {
 };
 
 // Prints a soak's figures and checks what every soak must hold: no run with a fault, at least
-// `games_wanted` whole games, and memory flat from the first run to the last where resident
-// memory tells leaks.
+// `games_wanted` whole games (under the sanitizer nine tenths of the share of its runs played,
+// since one run the monkey quits early weighs more in fewer), and memory flat from the first run
+// to the last where resident memory tells leaks.
 void expectSoakHeld(const SoakResult& result, const SoakTally& tally, int games_wanted);
 
-// Calls one_run(run, seed) for runs 0 .. runs - 1, each with its own seed derived from `seed`,
-// and measures memory after the first and the last.
+// Calls one_run(run, seed) for runs 0 .. runs - 1 (a tenth of them, rounded up, under the
+// sanitizer), each with its own seed derived from `seed`, and measures memory after the first and
+// the last.
 SoakResult soak(int runs, uint32_t seed, const std::function<void(int run, uint32_t seed)>& one_run);
 
 }  // namespace playden::test_support
