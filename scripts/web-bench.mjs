@@ -135,6 +135,11 @@ function armFrameWatch() {
   });
 }
 const counters = (page) => page.evaluate(() => ({ waits: playden.page.waits, frames: playden.page.frames }));
+// The page watched for kIdleMs: the CPU of all Chromium's processes, and the wake-ups and frames it
+// counted meanwhile; an error the page reported fails the measurement.
+const watched = async (page) => {
+  return watched(page);
+};
 
 // Opens `url` in a fresh context (its own cache, no service worker yet), waits for the first frame
 // and hands the page to `use`.
@@ -186,12 +191,7 @@ const drill = (browser, url) => atFirstFrame(browser, url, async (page) => {
     visible.push(frame.shown - frame.key);
   }
   await sleep(Math.max(0, pressedAt + kSettleMs - Date.now()));
-  const before = await counters(page);
-  const cpu = await cpuPercent(kIdleMs);
-  const after = await counters(page);
-  const errors = await page.evaluate(() => playden.page.errors);
-  if (errors.length) throw new Error('the page reported: ' + errors.join('; '));
-  return { canvas, visible, idle: { cpu, waits: after.waits - before.waits, frames: after.frames - before.frames } };
+  return { canvas, visible, idle: await watched(page) };
 });
 
 // A race: space passes the title; the child presses nothing and the blue car goes a step every
@@ -202,12 +202,7 @@ const race = (browser, url) => atFirstFrame(browser, url, async (page) => {
   await page.waitForFunction(() => playden.page.keyWaits() > 0, null, { timeout: 30000 });
   await page.keyboard.press('Space');
   await sleep(kSettleMs);
-  const before = await counters(page);
-  const cpu = await cpuPercent(kIdleMs);
-  const after = await counters(page);
-  const errors = await page.evaluate(() => playden.page.errors);
-  if (errors.length) throw new Error('the page reported: ' + errors.join('; '));
-  return { cpu, frames: after.frames - before.frames };
+  return watched(page);
 });
 
 // The activities measured idling at their first question: the page's `?run=` and the keys that
@@ -223,12 +218,7 @@ const idleAtFirstQuestion = (browser, url, keys) => atFirstFrame(browser, url, a
     await page.waitForFunction((n) => playden.page.keyWaits() > n, waits, { timeout: 30000 });
   }
   await sleep(kSettleMs);
-  const before = await counters(page);
-  const cpu = await cpuPercent(kIdleMs);
-  const after = await counters(page);
-  const errors = await page.evaluate(() => playden.page.errors);
-  if (errors.length) throw new Error('the page reported: ' + errors.join('; '));
-  return { cpu, waits: after.waits - before.waits, frames: after.frames - before.frames };
+  return watched(page);
 });
 
 // --- The run -------------------------------------------------------------------------------
