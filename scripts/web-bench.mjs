@@ -138,7 +138,12 @@ const counters = (page) => page.evaluate(() => ({ waits: playden.page.waits, fra
 // The page watched for kIdleMs: the CPU of all Chromium's processes, and the wake-ups and frames it
 // counted meanwhile; an error the page reported fails the measurement.
 const watched = async (page) => {
-  return watched(page);
+  const before = await counters(page);
+  const cpu = await cpuPercent(kIdleMs);
+  const after = await counters(page);
+  const errors = await page.evaluate(() => playden.page.errors);
+  if (errors.length) throw new Error('the page reported: ' + errors.join('; '));
+  return { cpu, waits: after.waits - before.waits, frames: after.frames - before.frames };
 };
 
 // Opens `url` in a fresh context (its own cache, no service worker yet), waits for the first frame
